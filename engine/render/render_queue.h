@@ -1,0 +1,60 @@
+// RenderQueue: what one pass over a node tree wants drawn, in tree order.
+//
+// Nodes append quads during Node::visit; a renderer then draws the commands sorted by global
+// z-order (stable, so tree order decides within one global z), batching neighbouring commands
+// that share texture, program state and blend function into one draw call.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/color.h"
+#include "engine/render/blend_func.h"
+
+namespace engine {
+
+class Texture;
+class ProgramState;
+
+/// One corner of a quad: position in design points, texture coordinate (0..1, v = 0 at the
+/// top row of the picture), colour premultiplied by its alpha.
+struct Vertex {
+    float x, y;
+    float u, v;
+    Color4B color;
+};
+
+/// Corners in the order bottom-left, bottom-right, top-left, top-right (two triangles 0-1-2, 2-1-3).
+struct Quad {
+    Vertex corners[4];
+};
+
+struct DrawCommand {
+    float globalZ = 0.0f;
+    /// nullptr draws solid colour (the vertex colour).
+    Texture* texture = nullptr;
+    /// nullptr uses the standard sprite program.
+    ProgramState* programState = nullptr;
+    BlendFunc blend;
+    uint32_t firstQuad = 0;
+    uint32_t quadCount = 0;
+};
+
+class RenderQueue {
+public:
+    /// Appends a command for `count` new quads and returns them for the caller to fill.
+    Quad* addQuads(float globalZ, Texture* texture, ProgramState* program, BlendFunc blend, uint32_t count);
+
+    const std::vector<DrawCommand>& commands() const { return commands_; }
+    const std::vector<Quad>& quads() const { return quads_; }
+    /// Stable sort of the commands by global z-order.
+    void sortByGlobalZ();
+    void clear();
+    bool empty() const { return commands_.empty(); }
+
+private:
+    std::vector<DrawCommand> commands_;
+    std::vector<Quad> quads_;
+};
+
+} // namespace engine

@@ -1,0 +1,49 @@
+// Scheduler: one-shot callbacks on a target after a delay, keyed by (target, key).
+//
+// Scheduling a key that is already pending on the target replaces it (re-arms it). Timers of a
+// target that is not on the stage wait, paused, until it enters; they die with their target.
+// Timers that come due in the same frame fire in the order they were scheduled.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Scheduler {
+public:
+    using Callback = std::function<void(float elapsed)>;
+
+    Scheduler() = default;
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    /// Runs `callback` once, `delay` seconds from now (counted in frames while unpaused).
+    void scheduleOnce(Callback callback, const void* target, float delay, const std::string& key, bool paused);
+    void unschedule(const std::string& key, const void* target);
+    void unscheduleAllForTarget(const void* target);
+    bool isScheduled(const std::string& key, const void* target) const;
+    void pauseTarget(const void* target);
+    void resumeTarget(const void* target);
+
+    /// Advances every unpaused timer by dt seconds and fires those that come due.
+    void update(float dt);
+    size_t pendingCount() const;
+
+private:
+    struct Timer {
+        const void* target;
+        std::string key;
+        float delay;
+        double elapsed;
+        Callback callback;
+        bool paused;
+        bool cancelled;
+    };
+    std::vector<Timer> timers_;
+    bool updating_ = false;
+};
+
+} // namespace engine
