@@ -1,0 +1,21 @@
+// The trace: one line per event, "T KIND DETAILS", T the game time in seconds with three
+// decimals. The headless runner prints it on standard output; tests read it back. Every module
+// writes its own events (log lines, scenes, sounds, settings, host calls, exit).
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine::trace {
+
+using Sink = std::function<void(const std::string& line)>;
+
+/// Starts tracing into `sink` (one call per line, without newline); also hooks the log in.
+void start(Sink sink);
+/// Stops tracing and unhooks the log.
+void stop();
+bool active();
+/// Writes "T KIND DETAILS" (or "T KIND" when details are empty) when tracing is active.
+void event(const std::string& kind, const std::string& details = {});
+
+} // namespace engine::trace
