@@ -12,6 +12,7 @@ SALON_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     default-jdk-headless
     xvfb xauth
+    libstb-dev
 )
 
 salon_missing_packages() {

@@ -39,10 +39,13 @@ void main() {
 }
 
 const std::string& standardFragmentShader() {
+    // Texture coordinates need medium precision: low precision cannot address big pictures.
     static const std::string text = R"(#ifdef GL_ES
-precision lowp float;
-#endif
+precision mediump float;
+varying lowp vec4 v_fragmentColor;
+#else
 varying vec4 v_fragmentColor;
+#endif
 varying vec2 v_texCoord;
 uniform sampler2D u_texture;
 void main() {

@@ -21,4 +21,9 @@ void NullRenderer::renderFrame(const RenderQueue& queue, Size) {
     ++frames_;
 }
 
+void NullRenderer::renderToTexture(Texture&, const RenderQueue& queue, const Color4F*) {
+    ++targetPasses_;
+    targetDrawCalls_ += countBatches(queue);
+}
+
 } // namespace engine

@@ -23,7 +23,7 @@ RefPtr<Texture> Texture::createEmpty(int width, int height, std::string name) {
 }
 
 Texture::~Texture() {
-    if (gpuHandle != 0 && gpuRelease) gpuRelease(*this);
+    if ((gpuHandle != 0 || gpuFramebuffer != 0) && gpuRelease) gpuRelease(*this);
 }
 
 } // namespace engine

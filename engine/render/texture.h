@@ -17,7 +17,8 @@ public:
     /// premultiplied here. `pixels` holds width * height * 4 bytes, first row at the top.
     static RefPtr<Texture> createFromStraightRGBA(int width, int height, const uint8_t* pixels,
                                                   std::string name);
-    /// Makes a texture with no pixels on the CPU side (render targets).
+    /// Makes a texture with no pixels on the CPU side (render targets); the GPU backend gives it
+    /// undefined contents, so its owner clears it before showing it.
     static RefPtr<Texture> createEmpty(int width, int height, std::string name);
 
     ~Texture() override;
@@ -37,6 +38,8 @@ public:
 
     /// Backend data: the GL backend keeps its texture name here (0 = not uploaded yet).
     uint32_t gpuHandle = 0;
+    /// Backend data for render targets: the framebuffer drawing into this texture (0 = none).
+    uint32_t gpuFramebuffer = 0;
     /// Called by the destructor when a GPU copy exists, so the backend can free it.
     static void (*gpuRelease)(Texture&);
 

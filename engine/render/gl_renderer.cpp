@@ -1,0 +1,500 @@
+#include "engine/render/gl_renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+#include <variant>
+
+#include "engine/base/log.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+namespace {
+
+// Attribute slots shared by every program, so the vertex layout never depends on the program.
+constexpr GLuint kPosition = 0, kTexCoord = 1, kColor = 2;
+// Indices are 16-bit in ES 2.0: one draw call covers at most this many quads.
+constexpr uint32_t kMaxQuadsPerDraw = 65536 / 4;
+
+GLRenderer* g_active = nullptr;
+
+void orthographic(float* m, float width, float height, bool topRowFirst) {
+    std::fill(m, m + 16, 0.0f);
+    m[0] = 2.0f / width;
+    m[10] = -1.0f;
+    m[15] = 1.0f;
+    m[12] = -1.0f;
+    if (topRowFirst) {
+        // Render targets: y = height lands on the first row of the texture.
+        m[5] = -2.0f / height;
+        m[13] = 1.0f;
+    } else {
+        m[5] = 2.0f / height;
+        m[13] = -1.0f;
+    }
+}
+
+// The driver's message about a shader or a program.
+std::string infoLog(GLuint object, void (*getiv)(GLuint, GLenum, GLint*),
+                    void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*)) {
+    GLint len = 0;
+    getiv(object, GL_INFO_LOG_LENGTH, &len);
+    std::string text(static_cast<size_t>(std::max(len, 1)), '\0');
+    getLog(object, len, nullptr, text.data());
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+// One line for the log: the driver's message with its line breaks folded.
+std::string oneLine(std::string s) {
+    for (char& c : s) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+GLuint compile(GLenum type, const std::string& source, std::string* error) {
+    GLuint shader = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        *error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + oneLine(infoLog(shader, glGetShaderiv, glGetShaderInfoLog));
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+} // namespace
+
+GLRenderer::GLRenderer() {
+    g_active = this;
+    Texture::gpuRelease = &GLRenderer::releaseTexture;
+    Program::gpuRelease = &GLRenderer::releaseProgram;
+    Program::uploadMatrix3 = &GLRenderer::uploadMatrix3;
+
+    glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    standard_ = Program::create(standardVertexShader(), standardFragmentShader());
+}
+
+GLRenderer::~GLRenderer() {
+    // Everything made here dies with the context: free it and forget the names, so a texture
+    // or program that outlives this renderer is uploaded afresh by the next one.
+    for (Texture* t : textures_) {
+        if (t->gpuHandle) glDeleteTextures(1, &t->gpuHandle);
+        if (t->gpuFramebuffer) glDeleteFramebuffers(1, &t->gpuFramebuffer);
+        t->gpuHandle = 0;
+        t->gpuFramebuffer = 0;
+    }
+    for (auto& [program, info] : programs_) {
+        glDeleteProgram(info.name);
+        const_cast<Program*>(program)->gpuHandle = 0;
+    }
+    programs_.clear();
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteBuffers(1, &indexBuffer_);
+    glDeleteTextures(1, &whiteTexture_);
+    if (g_active == this) {
+        g_active = nullptr;
+        Texture::gpuRelease = nullptr;
+        Program::gpuRelease = nullptr;
+        Program::uploadMatrix3 = nullptr;
+    }
+}
+
+void GLRenderer::setSurfaceSize(int width, int height) {
+    surfaceWidth_ = std::max(width, 1);
+    surfaceHeight_ = std::max(height, 1);
+}
+
+Program* GLRenderer::standardProgram() {
+    programInfo(*standard_);
+    return standard_.get();
+}
+
+// --- Passes --------------------------------------------------------------------------------
+
+void GLRenderer::beginPass(const float* projection) {
+    std::memcpy(projection_, projection, sizeof projection_);
+    ++projectionSerial_;
+    // Another user of the context (a host overlay, a benchmark's other renderer) may have
+    // changed any state: set all of it.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glEnableVertexAttribArray(kPosition);
+    glEnableVertexAttribArray(kTexCoord);
+    glEnableVertexAttribArray(kColor);
+    boundProgram_ = 0;
+    boundTexture_ = 0;
+    blendKnown_ = false;
+}
+
+void GLRenderer::renderFrame(const RenderQueue& queue, Size designSize) {
+    if (surfaceWidth_ <= 0) {
+        GLint vp[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, vp);
+        setSurfaceSize(vp[2], vp[3]);
+    }
+    float projection[16];
+    orthographic(projection, designSize.width > 0 ? designSize.width : static_cast<float>(surfaceWidth_),
+                 designSize.height > 0 ? designSize.height : static_cast<float>(surfaceHeight_), false);
+    glViewport(0, 0, surfaceWidth_, surfaceHeight_);
+    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    beginPass(projection);
+    drawCalls_ = drawQueue(queue);
+    quads_ = static_cast<uint32_t>(queue.quads().size());
+}
+
+void GLRenderer::renderToTexture(Texture& target, const RenderQueue& queue, const Color4F* clearColor) {
+    if (target.width() <= 0 || target.height() <= 0) return;
+    ensureFramebuffer(target);
+    GLint previousFramebuffer = 0;
+    GLint previousViewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
+    glGetIntegerv(GL_VIEWPORT, previousViewport);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target.gpuFramebuffer);
+    glViewport(0, 0, target.width(), target.height());
+    if (clearColor) {
+        glClearColor(clearColor->r, clearColor->g, clearColor->b, clearColor->a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (!queue.empty()) {
+        float projection[16];
+        orthographic(projection, static_cast<float>(target.width()), static_cast<float>(target.height()), true);
+        beginPass(projection);
+        targetDrawCalls_ += drawQueue(queue);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
+    glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
+}
+
+std::vector<uint8_t> GLRenderer::readTexturePixels(Texture& target) {
+    if (!target.gpuFramebuffer) return {};
+    GLint previousFramebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.gpuFramebuffer);
+    std::vector<uint8_t> pixels(static_cast<size_t>(target.width()) * static_cast<size_t>(target.height()) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // Row 0 of the framebuffer is the first row of the texture: the top of the picture.
+    glReadPixels(0, 0, target.width(), target.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
+    return pixels;
+}
+
+// --- Drawing a queue -----------------------------------------------------------------------
+
+void GLRenderer::ensureIndices(uint32_t quads) {
+    quads = std::min(quads, kMaxQuadsPerDraw);
+    if (quads <= indexQuads_) return;
+    uint32_t n = std::max<uint32_t>(quads, std::min<uint32_t>(indexQuads_ * 2, kMaxQuadsPerDraw));
+    std::vector<GLushort> indices(static_cast<size_t>(n) * 6);
+    for (uint32_t q = 0; q < n; ++q) {
+        const auto base = static_cast<GLushort>(q * 4);
+        GLushort* i = &indices[static_cast<size_t>(q) * 6];
+        // Corners BL, BR, TL, TR: triangles 0-1-2 and 2-1-3.
+        i[0] = base; i[1] = static_cast<GLushort>(base + 1); i[2] = static_cast<GLushort>(base + 2);
+        i[3] = static_cast<GLushort>(base + 2); i[4] = static_cast<GLushort>(base + 1); i[5] = static_cast<GLushort>(base + 3);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
+    indexQuads_ = n;
+}
+
+void GLRenderer::setVertexPointers(uint32_t firstQuad) {
+    static_assert(sizeof(Vertex) == 20 && std::is_standard_layout_v<Vertex>);
+    const auto base = static_cast<uintptr_t>(firstQuad) * sizeof(Quad);
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(base + offsetof(Vertex, x)));
+    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(base + offsetof(Vertex, u)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(base + offsetof(Vertex, color)));
+}
+
+uint32_t GLRenderer::drawQueue(const RenderQueue& queue) {
+    const auto& commands = queue.commands();
+    const auto& quads = queue.quads();
+    if (commands.empty() || quads.empty()) return 0;
+
+    // The quads in drawing order: sorting by global z may have moved commands away from the
+    // order their quads were appended in.
+    const Quad* source = quads.data();
+    uint32_t total = 0;
+    bool inOrder = true;
+    for (const DrawCommand& c : commands) {
+        if (c.firstQuad != total) inOrder = false;
+        total += c.quadCount;
+    }
+    if (total == 0) return 0;
+    if (!inOrder) {
+        staging_.resize(static_cast<size_t>(total) * sizeof(Quad));
+        auto* out = reinterpret_cast<Quad*>(staging_.data());
+        for (const DrawCommand& c : commands) {
+            std::memcpy(out, &quads[c.firstQuad], c.quadCount * sizeof(Quad));
+            out += c.quadCount;
+        }
+        source = reinterpret_cast<const Quad*>(staging_.data());
+    }
+    const size_t bytes = static_cast<size_t>(total) * sizeof(Quad);
+    if (bytes > vertexCapacity_) vertexCapacity_ = std::max(bytes, vertexCapacity_ * 2);
+    // A fresh store each time, so the driver never waits for draws still reading the old one.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_DYNAMIC_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), source);
+    ensureIndices(total);
+
+    uint32_t draws = 0;
+    uint32_t pointerBase = 0;
+    bool pointersSet = false;
+    uint32_t next = 0;  // first quad of the next command in the uploaded stream
+    size_t i = 0;
+    while (i < commands.size()) {
+        const DrawCommand& first = commands[i];
+        uint32_t start = next, count = 0;
+        size_t j = i;
+        for (; j < commands.size(); ++j) {
+            const DrawCommand& c = commands[j];
+            if (c.texture != first.texture || c.programState != first.programState || !(c.blend == first.blend)) break;
+            count += c.quadCount;
+        }
+        next += count;
+        i = j;
+        if (count == 0) continue;
+
+        ProgramInfo* program = useProgramState(first.programState);
+        if (!program) continue;
+        GLuint textureName = whiteTexture_;
+        if (first.texture) {
+            ensureTexture(*first.texture);
+            textureName = first.texture->gpuHandle;
+        }
+        if (textureName != boundTexture_) {
+            glBindTexture(GL_TEXTURE_2D, textureName);
+            boundTexture_ = textureName;
+        }
+        if (!blendKnown_ || !(boundBlend_ == first.blend)) {
+            glBlendFunc(first.blend.src, first.blend.dst);
+            boundBlend_ = first.blend;
+            blendKnown_ = true;
+        }
+        while (count > 0) {
+            const uint32_t n = std::min(count, kMaxQuadsPerDraw);
+            if (!pointersSet || start < pointerBase || start + n > pointerBase + kMaxQuadsPerDraw) {
+                pointerBase = start;
+                setVertexPointers(pointerBase);
+                pointersSet = true;
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(start - pointerBase) * 6 * sizeof(GLushort)));
+            ++draws;
+            start += n;
+            count -= n;
+        }
+    }
+    return draws;
+}
+
+// --- Programs ------------------------------------------------------------------------------
+
+bool GLRenderer::buildProgram(Program& program) {
+    std::string error;
+    GLuint vs = compile(GL_VERTEX_SHADER, program.vertexSource(), &error);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, program.fragmentSource(), &error) : 0;
+    GLuint name = 0;
+    if (vs && fs) {
+        name = glCreateProgram();
+        glAttachShader(name, vs);
+        glAttachShader(name, fs);
+        glBindAttribLocation(name, kPosition, "a_position");
+        glBindAttribLocation(name, kTexCoord, "a_texCoord");
+        glBindAttribLocation(name, kColor, "a_color");
+        glLinkProgram(name);
+        GLint ok = GL_FALSE;
+        glGetProgramiv(name, GL_LINK_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            error = "link: " + oneLine(infoLog(name, glGetProgramiv, glGetProgramInfoLog));
+            glDeleteProgram(name);
+            name = 0;
+        }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    if (!name) {
+        program.buildFailed = true;
+        log("GLRenderer: shader program failed to build, drawing with the standard program instead: %s", error.c_str());
+        return false;
+    }
+    program.gpuHandle = name;
+    ProgramInfo info;
+    info.name = name;
+    info.projection = glGetUniformLocation(name, "u_projection");
+    glUseProgram(name);
+    const GLint sampler = glGetUniformLocation(name, "u_texture");
+    if (sampler >= 0) glUniform1i(sampler, 0);
+    boundProgram_ = name;
+    programs_[&program] = std::move(info);
+    return true;
+}
+
+GLRenderer::ProgramInfo* GLRenderer::programInfo(Program& program) {
+    if (program.buildFailed) return nullptr;
+    auto it = programs_.find(&program);
+    if (it != programs_.end()) return &it->second;
+    if (!buildProgram(program)) return nullptr;
+    return &programs_[&program];
+}
+
+int GLRenderer::uniformLocation(ProgramInfo& info, const std::string& name) {
+    auto it = info.locations.find(name);
+    if (it != info.locations.end()) return it->second;
+    const int location = glGetUniformLocation(info.name, name.c_str());
+    info.locations.emplace(name, location);
+    return location;
+}
+
+GLRenderer::ProgramInfo* GLRenderer::useProgramState(ProgramState* state) {
+    ProgramInfo* info = nullptr;
+    if (state && state->getProgram()) info = programInfo(*state->getProgram());
+    const bool own = info != nullptr;
+    if (!info) info = programInfo(*standard_);
+    if (!info) return nullptr;  // the standard program itself cannot be built: nothing to draw with
+
+    if (info->name != boundProgram_) {
+        glUseProgram(info->name);
+        boundProgram_ = info->name;
+    }
+    if (info->projectionSerial != projectionSerial_) {
+        glUniformMatrix4fv(info->projection, 1, GL_FALSE, projection_);
+        info->projectionSerial = projectionSerial_;
+    }
+    if (own) {
+        // The node's uniform values, then its upload callbacks, every time it is drawn.
+        for (const auto& u : state->uniformValues()) {
+            const int loc = uniformLocation(*info, u.name);
+            if (loc < 0) continue;
+            std::visit(
+                [loc](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, float>) {
+                        glUniform1f(loc, v);
+                    } else if constexpr (std::is_same_v<T, std::array<float, 2>>) {
+                        glUniform2fv(loc, 1, v.data());
+                    } else if constexpr (std::is_same_v<T, std::array<float, 3>>) {
+                        glUniform3fv(loc, 1, v.data());
+                    } else if constexpr (std::is_same_v<T, std::array<float, 4>>) {
+                        glUniform4fv(loc, 1, v.data());
+                    } else {
+                        glUniformMatrix3fv(loc, 1, GL_FALSE, v.data());
+                    }
+                },
+                u.value);
+        }
+        Program& program = *state->getProgram();
+        for (const auto& c : state->uniformCallbacks()) {
+            if (!c.callback) continue;
+            c.callback(program, UniformLocation{c.name, uniformLocation(*info, c.name)});
+        }
+    }
+    return info;
+}
+
+void GLRenderer::uploadMatrix3(int location, int count, bool transpose, const float* values) {
+    if (!transpose) {
+        glUniformMatrix3fv(location, count, GL_FALSE, values);
+        return;
+    }
+    // ES 2.0 refuses transpose = true: turn the matrices here instead.
+    std::vector<float> turned(static_cast<size_t>(count) * 9);
+    for (int m = 0; m < count; ++m) {
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) turned[static_cast<size_t>(m * 9 + c * 3 + r)] = values[m * 9 + r * 3 + c];
+        }
+    }
+    glUniformMatrix3fv(location, count, GL_FALSE, turned.data());
+}
+
+void GLRenderer::releaseProgram(Program& program) {
+    if (!g_active) return;
+    auto it = g_active->programs_.find(&program);
+    if (it == g_active->programs_.end()) return;
+    if (g_active->boundProgram_ == it->second.name) g_active->boundProgram_ = 0;
+    glDeleteProgram(it->second.name);
+    g_active->programs_.erase(it);
+    program.gpuHandle = 0;
+}
+
+// --- Textures ------------------------------------------------------------------------------
+
+void GLRenderer::ensureTexture(Texture& texture) {
+    if (texture.gpuHandle) return;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    boundTexture_ = name;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const auto& pixels = texture.pixels();
+    const bool hasPixels = pixels.size() >= static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.height()) * 4;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 hasPixels ? pixels.data() : nullptr);
+    // Linear filtering and clamping without mipmaps: any picture size is valid in ES 2.0.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    texture.gpuHandle = name;
+    textures_.insert(&texture);
+}
+
+void GLRenderer::ensureFramebuffer(Texture& target) {
+    if (target.gpuFramebuffer) return;
+    ensureTexture(target);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.gpuHandle, 0);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        log("GLRenderer: render target [%s] %dx%d is incomplete (status 0x%x)", target.name().c_str(), target.width(),
+            target.height(), status);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    target.gpuFramebuffer = fbo;
+}
+
+void GLRenderer::releaseTexture(Texture& texture) {
+    if (!g_active) return;
+    if (g_active->textures_.erase(&texture) == 0) return;
+    if (texture.gpuHandle) {
+        if (g_active->boundTexture_ == texture.gpuHandle) g_active->boundTexture_ = 0;
+        glDeleteTextures(1, &texture.gpuHandle);
+    }
+    if (texture.gpuFramebuffer) glDeleteFramebuffers(1, &texture.gpuFramebuffer);
+    texture.gpuHandle = 0;
+    texture.gpuFramebuffer = 0;
+}
+
+} // namespace engine
