@@ -1,112 +1,49 @@
-// EventDispatcher: delivers touches and key releases to listeners.
+// EventDispatcher: delivers touches and key events from the host to the listeners of the nodes
+// on the stage.
 //
-// Single-touch listeners: onTouchBegan returns whether the listener claims the touch; only a
-// claimed touch is followed by onTouchMoved, onTouchEnded or onTouchCancelled. Touches are not
-// swallowed: every enabled listener sees a began, in scene-graph priority order, topmost node
-// (last drawn) first. Keyboard listeners get key releases in the same order.
+// Priority: listeners hear an event in scene-graph order, topmost node first, which is the reverse
+// of the order the running scene draws its nodes in (children with a negative z-order, the node,
+// then the other children; siblings by z-order and order of arrival). Listeners registered on the
+// same node hear in the order they were registered. Global z-order does not count, and neither
+// does visibility: a listener on a hidden node still hears touches, so a control that hides
+// must test its own visibility.
 //
-// Gating: a global enable switch (setEnabled) and a per-listener enabled flag; nothing is
-// delivered while the director runs a transition. A listener belongs to a node and dies with it;
-// it is paused while its node is not on the stage. Removing listeners or nodes while an event
-// is being delivered is safe: a removed listener gets nothing more.
+// Single touches: every enabled listener sees each began (touches are not swallowed); the
+// listeners whose onTouchBegan returned true claim the touch and only they hear its moves and
+// its end or cancel, in the order they claimed it.
+//
+// Gating: nothing is delivered while the global switch is off, while the director runs a
+// transition, or after the director was ended; a listener gets nothing while its enabled flag is
+// off or its node is off the stage. A gate closed in the middle of a delivery takes effect at
+// once: the listeners that have not heard the event yet do not hear it. A gate also holds for
+// touches claimed before it closed: their moves and their end are dropped, not kept for later,
+// because the game closes a gate in a touch-began precisely so that nothing more of that
+// gesture reaches it; the touch still ends, so nothing stale is left behind. A touch that began
+// while the gates were closed is claimed by no one.
+//
+// Lifetime: the dispatcher holds a reference to each registered listener; a listener is removed
+// with its node (Node's cleanup and destructor). Listeners and nodes may be removed from inside
+// a callback: each delivery works on a snapshot of counted references, a removed listener hears
+// nothing more, and a listener's node stays alive until its callback returns. A listener
+// registered during a delivery hears the next event, not the current one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/ref.h"
 #include "engine/base/vec2.h"
+#include "engine/events/event.h"
+#include "engine/events/event_listener.h"
 #include "engine/events/key_code.h"
+#include "engine/events/touch.h"
 
 namespace engine {
 
 class Node;
-
-/// One finger. Locations are kept in view coordinates (design points, origin top left) as the
-/// host reports them; getLocation converts to GL coordinates (origin bottom left).
-class Touch : public Ref {
-public:
-    Touch(int id, Vec2 viewLocation) : id_(id), start_(viewLocation), previous_(viewLocation), current_(viewLocation) {}
-    int getId() const { return id_; }
-    Vec2 getLocationInView() const { return current_; }
-    Vec2 getPreviousLocationInView() const { return previous_; }
-    Vec2 getStartLocationInView() const { return start_; }
-    /// GL coordinates (origin bottom left of the design area).
-    Vec2 getLocation() const;
-    Vec2 getPreviousLocation() const;
-    void moveTo(Vec2 viewLocation) {
-        previous_ = current_;
-        current_ = viewLocation;
-    }
-
-private:
-    int id_;
-    Vec2 start_, previous_, current_;
-};
-
-class Event {
-public:
-    enum class Type { Touch, Keyboard };
-    explicit Event(Type t) : type_(t) {}
-    Type getType() const { return type_; }
-    /// The node of the listener the event is being delivered to.
-    Node* getCurrentTarget() const { return currentTarget_; }
-    void setCurrentTarget(Node* n) { currentTarget_ = n; }
-
-private:
-    Type type_;
-    Node* currentTarget_ = nullptr;
-};
-
-class EventListener : public Ref {
-public:
-    enum class Type { TouchOneByOne, Keyboard };
-    Type getType() const { return type_; }
-    /// A disabled listener gets nothing; the flag is the game's own touch gate.
-    void setEnabled(bool enabled) { enabled_ = enabled; }
-    bool isEnabled() const { return enabled_; }
-    Node* getNode() const { return node_; }
-    bool isRegistered() const { return registered_; }
-
-protected:
-    explicit EventListener(Type t) : type_(t) {}
-
-private:
-    friend class EventDispatcher;
-    Type type_;
-    bool enabled_ = true;
-    bool paused_ = false;
-    bool registered_ = false;
-    Node* node_ = nullptr;
-    uint64_t serial_ = 0;
-};
-
-class EventListenerTouchOneByOne : public EventListener {
-public:
-    static RefPtr<EventListenerTouchOneByOne> create();
-    std::function<bool(Touch*, Event*)> onTouchBegan;
-    std::function<void(Touch*, Event*)> onTouchMoved;
-    std::function<void(Touch*, Event*)> onTouchEnded;
-    std::function<void(Touch*, Event*)> onTouchCancelled;
-    /// Kept for completeness; the game never swallows touches.
-    void setSwallowTouches(bool swallow) { swallow_ = swallow; }
-    bool isSwallowTouches() const { return swallow_; }
-
-private:
-    EventListenerTouchOneByOne() : EventListener(Type::TouchOneByOne) {}
-    bool swallow_ = false;
-};
-
-class EventListenerKeyboard : public EventListener {
-public:
-    static RefPtr<EventListenerKeyboard> create();
-    std::function<void(KeyCode, Event*)> onKeyPressed;
-    std::function<void(KeyCode, Event*)> onKeyReleased;
-
-private:
-    EventListenerKeyboard() : EventListener(Type::Keyboard) {}
-};
 
 class EventDispatcher {
 public:
@@ -116,19 +53,25 @@ public:
     ~EventDispatcher();
 
     /// Registers a listener with the priority of its node's place in the scene graph. The
-    /// dispatcher holds a reference; the node must be alive (the listener dies with it).
+    /// node must be alive; the listener is paused until the node is on the stage and is removed
+    /// with the node. A listener can be registered once at a time.
     void addEventListenerWithSceneGraphPriority(RefPtr<EventListener> listener, Node* node);
+    /// Unregisters the listener (it hears nothing more, even inside the current delivery).
     void removeEventListener(EventListener* listener);
     void pauseEventListenersForTarget(Node* target);
     void resumeEventListenersForTarget(Node* target);
     void removeEventListenersForTarget(Node* target);
     void removeAllEventListeners();
 
-    /// The global switch: when off, no listener gets anything.
+    /// The global switch: when off, no listener hears anything.
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
+    /// Whether an event dispatched now reaches listeners at all: the switch is on, and the
+    /// director is neither in a transition nor ended.
+    bool isDeliveryOpen() const;
 
     // --- Input from the host (view coordinates: design points, origin top left) ------------
+    /// A began for a finger that is still down cancels the earlier touch first.
     void dispatchTouchBegan(int id, Vec2 viewLocation);
     void dispatchTouchMoved(int id, Vec2 viewLocation);
     void dispatchTouchEnded(int id, Vec2 viewLocation);
@@ -136,22 +79,37 @@ public:
     void dispatchKeyPressed(KeyCode key);
     void dispatchKeyReleased(KeyCode key);
 
-    size_t listenerCount() const;
+    /// Registered listeners.
+    size_t listenerCount() const { return listeners_.size(); }
+    /// Touches between their began and their end or cancel.
+    size_t activeTouchCount() const { return touches_.size(); }
+    /// The enabled, unpaused listeners of a type in the order they would hear an event now.
+    std::vector<EventListener*> listenersInPriorityOrder(EventListener::Type type) const;
 
 private:
-    struct Entry {
-        RefPtr<EventListener> listener;
-    };
-    std::vector<Entry> listeners_;
-    bool enabled_ = true;
-    int dispatching_ = 0;
-    uint64_t nextSerial_ = 1;
-    // The touches in progress and the listeners that claimed each.
+    using TouchCallback = std::function<void(Touch*, Event*)> EventListenerTouchOneByOne::*;
+    using KeyCallback = std::function<void(KeyCode, Event*)> EventListenerKeyboard::*;
+    using ListenersByNode = std::unordered_map<const Node*, std::vector<EventListener*>>;
+
     struct ActiveTouch {
         RefPtr<Touch> touch;
-        std::vector<RefPtr<EventListener>> claimedBy;
+        std::vector<RefPtr<EventListener>> claimedBy;  // in the order they claimed it
     };
+
+    static bool canReceive(const EventListener& l) { return l.registered_ && l.enabled_ && !l.paused_; }
+    static void appendInDrawingOrder(Node* node, const ListenersByNode& byNode, std::vector<EventListener*>& out);
+    std::vector<RefPtr<EventListener>> snapshot(EventListener::Type type) const;
+    std::vector<ActiveTouch>::iterator findTouch(int id);
+    void finishTouch(int id, Vec2 viewLocation, TouchCallback callback);
+    void deliverToClaimers(const std::vector<RefPtr<EventListener>>& claimers, Touch* touch, TouchCallback callback);
+    void deliverKey(KeyCode key, KeyCallback callback);
+    void unregister(EventListener& l);
+    void dropStaleClaims();
+
+    std::vector<RefPtr<EventListener>> listeners_;  // in the order of registration
     std::vector<ActiveTouch> touches_;
+    bool enabled_ = true;
+    uint64_t nextSerial_ = 1;
 };
 
 } // namespace engine

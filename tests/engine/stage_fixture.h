@@ -1,0 +1,43 @@
+// A clean stage for engine tests: a fresh director with a 768 x 1024 portrait design area shown
+// 1:1, a running scene, and a fixed 1/60 s frame.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/base/log.h"
+#include "engine/scene/director.h"
+#include "engine/scene/gl_view.h"
+#include "engine/scene/scene.h"
+
+namespace engine::testing {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class StageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setLogToStderr(false);
+        director = Director::getInstance();
+        auto view = GLView::createWithFrameSize("test", {768, 1024});
+        view->setDesignResolutionSize(768, 1024, ResolutionPolicy::ExactFit);
+        director->setOpenGLView(view);
+        auto s = Scene::create();
+        scene = s.get();
+        director->runWithScene(s);
+    }
+
+    void TearDown() override {
+        scene = nullptr;
+        Director::destroyInstance();
+        setLogToStderr(true);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) director->tick(kFrame);
+    }
+
+    Director* director = nullptr;
+    Scene* scene = nullptr;  // owned by the director
+};
+
+} // namespace engine::testing
