@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -438,9 +439,9 @@ TEST_F(EventsTest, ListenersRemovedOrAddedDuringDelivery) {
 
     // A listener added by a callback hears the next event, not the current one.
     onMoved.clear();
+    bool added = false;
     onBegan["top"] = [&] {
-        onBegan.erase("top");
-        listenTouches(low, "late");
+        if (!std::exchange(added, true)) listenTouches(low, "late");
     };
     EXPECT_EQ(tap(), "top:began top:ended");
     EXPECT_EQ(tap(), "top:began late:began top:ended late:ended");
