@@ -1,0 +1,425 @@
+"""Screens, panels, buttons, cards and icons, each drawn in its picture's local space
+(origin at the centre, y up, 1 unit = 1 point)."""
+import math
+import random
+
+import cairo
+
+from . import layers
+from .canvas import (WHITE, BLACK, Frame, badge, circle, curve, ellipse, fill_stroke, flower, heart, hexc, hsv,
+                     item_hue, line, paint_surface, polygon, radial, rounded_rect, rounded_rect_path, shade, star, text, vertical,
+                     with_alpha)
+
+# ---------------------------------------------------------------- buttons and arrows
+
+BUTTON_COLOURS = {
+    "menu": "#8e6fd8", "next": "#3cba54", "camera": "#2f9ee8", "video": "#f08a24", "home": "#e8508c",
+    "sound_on": "#25b5a8", "sound_off": "#9a9aa8", "close": "#e84545",
+}
+
+
+def arrow_shape(ctx, size, colour, outline, direction=0.0):
+    """A fat arrow pointing right (direction 0) or turned by `direction` degrees counter-clockwise."""
+    s = size / 2
+    ctx.save()
+    ctx.rotate(math.radians(direction))
+    polygon(ctx, [(-s * 0.75, s * 0.28), (s * 0.05, s * 0.28), (s * 0.05, s * 0.7), (s * 0.85, 0),
+                  (s * 0.05, -s * 0.7), (s * 0.05, -s * 0.28), (-s * 0.75, -s * 0.28)], fill=colour, stroke=outline,
+            width=max(2.0, size / 22))
+    ctx.restore()
+
+
+def button_face(ctx, r, colour):
+    circle(ctx, 0, -3, r, fill=shade(colour, 0.6))
+    ctx.set_source(radial(ctx, -r * 0.3, r * 0.35, r * 1.4, shade(colour, 1.35), colour))
+    ctx.arc(0, 0, r - 1, 0, 2 * math.pi)
+    ctx.fill()
+    circle(ctx, 0, 0, r - 1, stroke=WHITE, width=max(3.0, r / 9))
+
+
+def speaker(ctx, x, y, s):
+    polygon(ctx, [(x - s * 0.55, y - s * 0.22), (x - s * 0.25, y - s * 0.22), (x + s * 0.1, y - s * 0.55),
+                  (x + s * 0.1, y + s * 0.55), (x - s * 0.25, y + s * 0.22), (x - s * 0.55, y + s * 0.22)], fill=WHITE)
+
+
+def draw_button(ctx, icon, w, h):
+    colour = hexc(BUTTON_COLOURS[icon])
+    r = min(w, h) / 2 - 3
+    button_face(ctx, r, colour)
+    s = r * 0.9
+    if icon == "menu":
+        for y in (-s * 0.4, 0, s * 0.4):
+            line(ctx, [(-s * 0.5, y), (s * 0.5, y)], WHITE, s * 0.18)
+    elif icon == "next":
+        arrow_shape(ctx, s * 1.5, WHITE, shade(colour, 0.6))
+    elif icon == "camera":
+        rounded_rect(ctx, -s * 0.62, -s * 0.42, s * 1.24, s * 0.8, s * 0.12, fill=WHITE)
+        rounded_rect(ctx, -s * 0.25, s * 0.32, s * 0.5, s * 0.18, s * 0.05, fill=WHITE)
+        circle(ctx, 0, -s * 0.02, s * 0.28, fill=colour, stroke=shade(colour, 0.6), width=2)
+    elif icon == "video":
+        rounded_rect(ctx, -s * 0.65, -s * 0.45, s * 1.3, s * 0.9, s * 0.15, fill=WHITE)
+        polygon(ctx, [(-s * 0.18, -s * 0.28), (-s * 0.18, s * 0.28), (s * 0.3, 0)], fill=colour)
+        star(ctx, s * 0.55, s * 0.5, s * 0.28, s * 0.12, fill=(1, 0.9, 0.2, 1), stroke=shade(colour, 0.6), width=1.5)
+    elif icon == "home":
+        polygon(ctx, [(-s * 0.65, 0), (0, s * 0.6), (s * 0.65, 0)], fill=WHITE)
+        rounded_rect(ctx, -s * 0.45, -s * 0.55, s * 0.9, s * 0.6, s * 0.05, fill=WHITE)
+        rounded_rect(ctx, -s * 0.13, -s * 0.55, s * 0.26, s * 0.38, s * 0.05, fill=colour)
+    elif icon in ("sound_on", "sound_off"):
+        speaker(ctx, -s * 0.15, 0, s)
+        if icon == "sound_on":
+            for k in (1, 2):
+                ctx.arc(s * 0.05, 0, s * 0.25 * k + s * 0.05, -0.8, 0.8)
+                fill_stroke(ctx, stroke=WHITE, width=s * 0.1)
+        else:
+            line(ctx, [(s * 0.2, -s * 0.3), (s * 0.7, s * 0.3)], (0.9, 0.15, 0.15, 1), s * 0.14)
+            line(ctx, [(s * 0.2, s * 0.3), (s * 0.7, -s * 0.3)], (0.9, 0.15, 0.15, 1), s * 0.14)
+    elif icon == "close":
+        line(ctx, [(-s * 0.4, -s * 0.4), (s * 0.4, s * 0.4)], WHITE, s * 0.22)
+        line(ctx, [(-s * 0.4, s * 0.4), (s * 0.4, -s * 0.4)], WHITE, s * 0.22)
+    else:
+        raise ValueError("unknown button icon %r" % icon)
+
+
+def draw_arrow(ctx, icon, w, h):
+    if icon == "backdrop_next":
+        button_face(ctx, min(w, h) / 2 - 3, hexc("#f0b324"))
+        rounded_rect(ctx, -30, -12, 36, 28, 4, fill=WHITE, stroke=shade(hexc("#f0b324"), 0.6), width=2)
+        polygon(ctx, [(-26, -8), (-16, 6), (-8, -2), (0, 10), (2, -8)], fill=(0.4, 0.7, 0.3, 1))
+        arrow_shape(ctx, 44, WHITE, shade(hexc("#f0b324"), 0.5))
+        ctx.save()
+        ctx.translate(14, 0)
+        arrow_shape(ctx, 40, WHITE, shade(hexc("#f0b324"), 0.5))
+        ctx.restore()
+        return
+    colour = hexc("#ffb52e")
+    rounded_rect(ctx, -w / 2 + 3, -h / 2 + 1, w - 6, h - 6, 14, fill=shade(colour, 0.6))
+    rounded_rect(ctx, -w / 2 + 3, -h / 2 + 5, w - 6, h - 8, 14, fill=colour, stroke=WHITE, width=3)
+    arrow_shape(ctx, min(w, h) * 0.72, WHITE, shade(colour, 0.5), 90.0 if icon == "up" else 0.0)
+
+
+def draw_play_button(ctx, w, h):
+    colour = hexc("#3cba54")
+    rounded_rect(ctx, -w / 2 + 4, -h / 2 + 2, w - 8, h - 10, h / 2 - 6, fill=shade(colour, 0.55))
+    rounded_rect(ctx, -w / 2 + 4, -h / 2 + 8, w - 8, h - 12, h / 2 - 6, fill=colour, stroke=WHITE, width=5)
+    polygon(ctx, [(-w / 2 + 30, -22), (-w / 2 + 30, 26), (-w / 2 + 68, 2)], fill=WHITE)
+    text(ctx, 22, 2, "PLAY", 46, colour=WHITE, outline=shade(colour, 0.5), outline_width=4)
+
+
+def draw_slider(ctx, part, w, h):
+    if part == "slider_thumb":
+        circle(ctx, 0, -2, w / 2 - 4, fill=(0.7, 0.3, 0.5, 0.5))
+        circle(ctx, 0, 0, w / 2 - 5, fill=WHITE, stroke=hexc("#e8508c"), width=6)
+        heart(ctx, 0, 0, w * 0.4, fill=hexc("#e8508c"))
+        return
+    if part == "slider_track":
+        rounded_rect(ctx, -w / 2 + 2, -h / 2 + 2, w - 4, h - 4, h / 2 - 2, fill=(1, 1, 1, 0.9),
+                     stroke=(0.6, 0.5, 0.7, 1), width=3)
+        return
+    # the filled part shows the colours the slider turns the item through
+    g = cairo.LinearGradient(-w / 2, 0, w / 2, 0)
+    for k in range(7):
+        g.add_color_stop_rgba(k / 6, *hsv(k * 60, 0.85, 1.0))
+    rounded_rect_path(ctx, -w / 2 + 2, -h / 2 + 2, w - 4, h - 4, h / 2 - 2)
+    ctx.set_source(g)
+    ctx.fill()
+    rounded_rect(ctx, -w / 2 + 2, -h / 2 + 2, w - 4, h - 4, h / 2 - 2, stroke=(0.6, 0.5, 0.7, 1), width=3)
+
+
+# ---------------------------------------------------------------- panels
+
+PANEL = hexc("#ffd6e8")
+PANEL_EDGE = hexc("#d2589a")
+
+
+def draw_bottom_panel(ctx, w, h):
+    """A shelf along the bottom edge; its upper part shows above the screen's bottom."""
+    rounded_rect(ctx, -w / 2 + 4, -h / 2 - 40, w - 8, h + 36, 36, fill=PANEL, stroke=PANEL_EDGE, width=6)
+    for y in (h / 2 - 40, -h / 2 + 60):
+        line(ctx, [(-w / 2 + 30, y), (w / 2 - 30, y)], with_alpha(PANEL_EDGE, 0.35), 4)
+    for x in range(int(-w / 2) + 40, int(w / 2), 80):
+        heart(ctx, x, h / 2 - 20, 14, fill=with_alpha(WHITE, 0.8))
+
+
+def draw_side_panel(ctx, w, h):
+    """Item column for the right edge (its left corners are round); the dress-up scene mirrors it."""
+    rounded_rect(ctx, -w / 2 + 3, -h / 2 + 3, w + 40, h - 6, 30, fill=PANEL, stroke=PANEL_EDGE, width=6)
+    for y in range(int(-h / 2) + 40, int(h / 2) - 20, 60):
+        circle(ctx, -w / 2 + 16, y, 4, fill=with_alpha(PANEL_EDGE, 0.4))
+
+
+def draw_dressup_column(ctx, w, h):
+    """Category column for the left edge (its right corners are round)."""
+    rounded_rect(ctx, -w / 2 - 40, -h / 2 + 3, w + 37, h - 6, 30, fill=hexc("#d9f2ff"), stroke=hexc("#3a8fd0"),
+                 width=6)
+
+
+def card(ctx, w, h, colour, radius=14):
+    rounded_rect(ctx, -w / 2 + 3, -h / 2 + 1, w - 6, h - 6, radius, fill=shade(colour, 0.7))
+    rounded_rect(ctx, -w / 2 + 3, -h / 2 + 4, w - 6, h - 7, radius, fill=shade(colour, 1.7), stroke=colour, width=4)
+
+
+# thumbnails: (kind, item or None for "this item", centre, span, under, over)
+HEAD_UNDER = [("head_base", 0), ("eyeballs", 0), ("face_over", 0)]
+MAKEUP_THUMBS = {
+    1: ("hair", (375, 580), 600, HEAD_UNDER, []),
+    2: ("blush", (240, 482), 110, [("face_over", 0)], []),
+    3: ("eye_shadow", (250, 612), 120, HEAD_UNDER, []),
+    4: ("eyeballs", (250, 592), 110, [("head_base", 0)], [("face_over", 0)]),
+    5: ("eyebrows", (250, 640), 130, HEAD_UNDER, []),
+    6: ("eye_lashes", (250, 602), 115, HEAD_UNDER, []),
+    7: ("necklace", (347, 250), 190, [], []),
+    8: ("earrings", (183, 470), 90, [], []),
+    9: ("lips", (347, 433), 115, [("face_over", 0), ("lips_back", 0)], []),
+}
+MAKEUP_CATEGORY_NAMES = {1: "Hair", 2: "Blush", 3: "Shadow", 4: "Eyes", 5: "Brows", 6: "Lashes", 7: "Necklace",
+                         8: "Earrings", 9: "Lips"}
+
+
+def thumbnail(kind, item, centre, span, under, over, size):
+    f = layers.region(kind, item, centre, span, size, size, under=under)
+    for k, i in over:
+        layers.draw_fn(k)(f.ctx, i)
+    f.surface.flush()
+    return f.surface
+
+
+def makeup_thumbnail(category, item, size):
+    kind, centre, span, under, over = MAKEUP_THUMBS[category]
+    return thumbnail(kind, item, centre, span, under, over, size)
+
+
+def draw_makeup_category(ctx, c, w, h):
+    colour = hsv(item_hue(c, count=9, start=300), 0.6, 0.9)
+    card(ctx, w, h, colour)
+    pic = makeup_thumbnail(c, 1, 64)
+    paint_surface(ctx, pic, -32, -18, 64, 64)
+    text(ctx, 0, -h / 2 + 17, MAKEUP_CATEGORY_NAMES[c], 15, colour=shade(colour, 0.45))
+
+
+def draw_makeup_item(ctx, c, n, w, h):
+    colour = hsv(item_hue(c, count=9, start=300), 0.55, 0.9)
+    card(ctx, w, h, colour)
+    size = int(min(w, h) - 18)
+    pic = makeup_thumbnail(c, n, size)
+    paint_surface(ctx, pic, -size / 2, -size / 2 + 1, size, size)
+    badge(ctx, w / 2 - 17, -h / 2 + 17, n, r=13, ring=shade(colour, 0.5))
+
+
+DRESSUP_THUMBS = {
+    1: ("hair", 0, (375, 580), 600, HEAD_UNDER, []),
+    2: ("dress", 1, (349, 380), 900, [], []),
+    3: ("bag", 0, (172, 470), 190, [], []),
+    4: ("earrings", 1, (183, 470), 90, [], []),
+    5: ("necklace", 1, (347, 250), 190, [], []),
+    6: ("shoes", 0, (350, -135), 140, [], []),
+}
+DRESSUP_CATEGORY_COLOURS = ["#e8508c", "#8e6fd8", "#f08a24", "#2f9ee8", "#25b5a8", "#3cba54"]
+
+
+def draw_dressup_category(ctx, i, w, h):
+    colour = hexc(DRESSUP_CATEGORY_COLOURS[i - 1])
+    card(ctx, w, h, colour, radius=16)
+    kind, item, centre, span, under, over = DRESSUP_THUMBS[i]
+    size = int(min(w, h) - 14)
+    paint_surface(ctx, thumbnail(kind, item, centre, span, under, over, size), -size / 2, -size / 2 + 2, size, size)
+
+
+def draw_bag_icon(ctx, n, w, h):
+    colour = hexc(DRESSUP_CATEGORY_COLOURS[2])
+    card(ctx, w, h, colour)
+    size = int(min(w, h) - 16)
+    kind, _, centre, span, under, over = DRESSUP_THUMBS[3]
+    centre = (centre[0] + layers.position("bag", n)[0] - layers.position("bag", 0)[0],
+              centre[1] + layers.position("bag", n)[1] - layers.position("bag", 0)[1]) if n == 6 else centre
+    paint_surface(ctx, thumbnail("bag", n, centre, span, under, over, size), -size / 2, -size / 2 + 2, size, size)
+    badge(ctx, w / 2 - 17, -h / 2 + 17, n, r=13, ring=shade(colour, 0.5))
+
+
+# ---------------------------------------------------------------- backgrounds
+
+def pattern(ctx, kind, w, h, colour, seed):
+    rng = random.Random(seed)
+    if kind == "dots":
+        for y in range(int(-h / 2), int(h / 2) + 80, 80):
+            for x in range(int(-w / 2), int(w / 2) + 80, 80):
+                circle(ctx, x + (40 if (y // 80) % 2 else 0), y, 12, fill=colour)
+    elif kind == "stripes":
+        for x in range(int(-w / 2) - h, int(w / 2) + h, 90):
+            polygon(ctx, [(x, -h / 2), (x + 40, -h / 2), (x + 40 + h * 0.5, h / 2), (x + h * 0.5, h / 2)], fill=colour)
+    elif kind == "stars":
+        for _ in range(45):
+            star(ctx, rng.uniform(-w / 2, w / 2), rng.uniform(-h / 2, h / 2), rng.uniform(10, 26), fill=colour)
+    elif kind == "hearts":
+        for _ in range(40):
+            heart(ctx, rng.uniform(-w / 2, w / 2), rng.uniform(-h / 2, h / 2), rng.uniform(20, 44), fill=colour)
+    elif kind == "checks":
+        for y in range(int(-h / 2), int(h / 2) + 96, 96):
+            for x in range(int(-w / 2), int(w / 2) + 96, 96):
+                if (x // 96 + y // 96) % 2 == 0:
+                    ctx.rectangle(x, y, 96, 96)
+        fill_stroke(ctx, colour)
+    elif kind == "waves":
+        for y in range(int(-h / 2), int(h / 2) + 60, 60):
+            ctx.move_to(-w / 2, y)
+            for x in range(int(-w / 2), int(w / 2) + 40, 40):
+                ctx.curve_to(x + 13, y + 15, x + 27, y + 15, x + 40, y)
+            fill_stroke(ctx, stroke=colour, width=8)
+    elif kind == "diamonds":
+        for y in range(int(-h / 2), int(h / 2) + 120, 120):
+            for x in range(int(-w / 2), int(w / 2) + 100, 100):
+                cx = x + (50 if (y // 120) % 2 else 0)
+                polygon(ctx, [(cx, y + 40), (cx + 26, y), (cx, y - 40), (cx - 26, y)], fill=colour)
+    elif kind == "confetti":
+        for _ in range(160):
+            x, y = rng.uniform(-w / 2, w / 2), rng.uniform(-h / 2, h / 2)
+            ctx.save()
+            ctx.translate(x, y)
+            ctx.rotate(rng.uniform(0, math.pi))
+            rounded_rect(ctx, -9, -4, 18, 8, 3, fill=hsv(rng.uniform(0, 360), 0.5, 1.0, 0.7))
+            ctx.restore()
+    elif kind == "flowers":
+        for _ in range(30):
+            flower(ctx, rng.uniform(-w / 2, w / 2), rng.uniform(-h / 2, h / 2), rng.uniform(16, 30), colour,
+                   with_alpha(WHITE, 0.8))
+    elif kind == "tiles":
+        for y in range(int(-h / 2), int(h / 2) + 64, 64):
+            line(ctx, [(-w / 2, y), (w / 2, y)], colour, 3)
+        for x in range(int(-w / 2), int(w / 2) + 64, 64):
+            line(ctx, [(x, -h / 2), (x, h / 2)], colour, 3)
+    elif kind == "bubbles":
+        for _ in range(40):
+            circle(ctx, rng.uniform(-w / 2, w / 2), rng.uniform(-h / 2, h / 2), rng.uniform(10, 34),
+                   stroke=colour, width=4)
+
+
+BACKGROUNDS = {
+    # theme: (top colour, bottom colour, pattern, pattern colour)
+    "title": ("#f7a8d8", "#9b7ce8", "stars", (1, 1, 1, 0.35)),
+    "levels": ("#9fd8ff", "#d7b8ff", "hearts", (1, 1, 1, 0.3)),
+    "makeup": ("#ffe0cc", "#ffb3d1", "dots", (1, 1, 1, 0.45)),
+    "dressup1": ("#c8f5e0", "#7fd3c0", "stripes", (1, 1, 1, 0.3)),
+    "dressup2": ("#e6dcff", "#b9a4f0", "diamonds", (1, 1, 1, 0.35)),
+    "spa": ("#d4f7f7", "#8fd6e6", "tiles", (1, 1, 1, 0.6)),
+}
+
+BACKDROPS = [
+    ("#ffd1dc", "#ff8fb1", "hearts"), ("#c9f0ff", "#6fc3f0", "bubbles"), ("#fff3b0", "#ffc857", "stars"),
+    ("#d4f8c4", "#80d36b", "flowers"), ("#e8d9ff", "#a88bf0", "diamonds"), ("#ffe0c2", "#ff9f5a", "stripes"),
+    ("#d0fff4", "#4fd1b8", "waves"), ("#ffe6f7", "#f49ad8", "dots"), ("#f0f0f0", "#b0b8c8", "checks"),
+    ("#2b2d6e", "#7a4fb0", "confetti"),
+]
+
+
+def gradient_background(ctx, w, h, top, bottom, kind, pattern_colour, seed):
+    ctx.set_source(vertical(ctx, h / 2, -h / 2, hexc(top), hexc(bottom)))
+    ctx.paint()
+    pattern(ctx, kind, w, h, pattern_colour, seed)
+
+
+def draw_background(ctx, theme, item, w, h):
+    key = theme + (str(item) if theme == "dressup" else "")
+    top, bottom, kind, pcol = BACKGROUNDS[key]
+    gradient_background(ctx, w, h, top, bottom, kind, pcol, seed=len(key))
+
+
+def draw_backdrop(ctx, n, w, h):
+    top, bottom, kind = BACKDROPS[n - 1]
+    gradient_background(ctx, w, h, top, bottom, kind, (1, 1, 1, 0.35), seed=n)
+    text(ctx, -w / 2 + 130, h / 2 - 330, str(n), 120, colour=(1, 1, 1, 0.5), outline=(0, 0, 0, 0.15),
+         outline_width=4)
+
+
+# ---------------------------------------------------------------- title and level selection
+
+def draw_title_light(ctx, w, h):
+    ctx.set_source(radial(ctx, 0, 0, w / 2, (1, 1, 0.85, 0.85), (1, 0.9, 1, 0.0)))
+    ctx.paint()
+    for k in range(12):
+        a = k * math.pi / 6
+        polygon(ctx, [(0, 0), (w / 2 * math.cos(a - 0.08), w / 2 * math.sin(a - 0.08)),
+                      (w / 2 * math.cos(a + 0.08), w / 2 * math.sin(a + 0.08))], fill=(1, 1, 1, 0.18))
+
+
+TITLE_PINK = hexc("#ff4fa0")
+TITLE_LINE = hexc("#7a1f6e")
+
+
+def draw_title_letter(ctx, n, w, h):
+    """Letters 1 to 5 share one frame over the title; 6 and 7 are flowers that grow from their bottom edge."""
+    if n == 1:
+        text(ctx, 0, 62, "BEAUTY", 92, colour=TITLE_PINK, outline=WHITE, outline_width=12)
+        text(ctx, 0, 62, "BEAUTY", 92, colour=TITLE_PINK, outline=TITLE_LINE, outline_width=4)
+    elif n == 2:
+        text(ctx, 0, -50, "SALON", 104, colour=hexc("#ffd23f"), outline=WHITE, outline_width=12)
+        text(ctx, 0, -50, "SALON", 104, colour=hexc("#ffd23f"), outline=TITLE_LINE, outline_width=4)
+    elif n == 3:
+        polygon(ctx, [(-46, 112), (-46, 142), (-23, 126), (0, 148), (23, 126), (46, 142), (46, 112)],
+                fill=hexc("#ffc83d"), stroke=TITLE_LINE, width=3)
+        circle(ctx, 0, 124, 6, fill=TITLE_PINK)
+    elif n in (4, 5):
+        side = -1 if n == 4 else 1
+        heart(ctx, side * 270, 10, 80, fill=hexc("#ff7ab8"), stroke=WHITE, width=5)
+        star(ctx, side * 250, -90, 22, fill=WHITE)
+    else:
+        colour = hexc("#ff6fb5") if n == 6 else hexc("#8f7cff")
+        line(ctx, [(0, -h / 2 + 4), (0, 20)], hexc("#3a9a3a"), 7)
+        ellipse(ctx, 14, -20, 18, 8, fill=hexc("#4cbf4c"), angle=30)
+        ellipse(ctx, -14, -40, 18, 8, fill=hexc("#4cbf4c"), angle=-30)
+        flower(ctx, 0, 35, 36, colour, hexc("#ffe14d"), petals=6)
+
+
+LEVELS = {1: ("Spa", "#4fc3d9"), 2: ("Makeup", "#ff6fa8"), 3: ("Dress Up", "#9b7ce8"), 4: ("Photo Shoot", "#f0a030")}
+
+
+def draw_level_card(ctx, n, w, h):
+    name, code = LEVELS[n]
+    colour = hexc(code)
+    rounded_rect(ctx, -w / 2 + 6, -h / 2 + 2, w - 12, h - 10, 40, fill=shade(colour, 0.6))
+    rounded_rect(ctx, -w / 2 + 6, -h / 2 + 10, w - 12, h - 16, 40, fill=shade(colour, 1.75), stroke=colour, width=10)
+    size = 380
+    if n == 1:
+        pic = thumbnail("spa_towel", 0, (347, 560), 640, [("head_base", 0), ("eyeballs", 1), ("face_over", 0),
+                                                          ("face_pack", 1)], [], size)
+    elif n == 2:
+        pic = thumbnail("hair", 8, (360, 520), 700, [("head_lower", 0), ("head_base", 0), ("eyeballs", 4),
+                                                     ("face_over", 0), ("eye_shadow", 3), ("eye_lashes", 2),
+                                                     ("eyebrows", 0), ("lips_back", 0), ("lips", 1), ("blush", 2)],
+                        [], size)
+    elif n == 3:
+        pic = thumbnail("dress", 5, (350, 380), 1150, [("body", 0), ("shoes", 3)], [("bag", 2)], size)
+    else:
+        pic = None
+        ctx.save()
+        ctx.translate(0, 50)
+        draw_button(ctx, "camera", 300, 300)
+        ctx.restore()
+    if pic is not None:
+        paint_surface(ctx, pic, -size / 2, -size / 2 + 50, size, size)
+    text(ctx, 0, -h / 2 + 70, name, 62, colour=WHITE, outline=shade(colour, 0.6), outline_width=6)
+    badge(ctx, w / 2 - 50, h / 2 - 50, n, r=24, ring=shade(colour, 0.5))
+
+
+# ---------------------------------------------------------------- particle textures (white, tinted by the emitter)
+
+def draw_particle_texture(ctx, shape, w, h):
+    r = min(w, h) / 2
+    if shape == "star":
+        ctx.set_source(radial(ctx, 0, 0, r, (1, 1, 1, 0.5), (1, 1, 1, 0)))
+        ctx.paint()
+        star(ctx, 0, 0, r * 0.95, r * 0.42, fill=WHITE)
+    elif shape == "spark":
+        ctx.set_source(radial(ctx, 0, 0, r, (1, 1, 1, 1), (1, 1, 1, 0)))
+        ctx.paint()
+        line(ctx, [(-r, 0), (r, 0)], (1, 1, 1, 0.8), 2)
+        line(ctx, [(0, -r), (0, r)], (1, 1, 1, 0.8), 2)
+    elif shape == "soft":
+        ctx.set_source(radial(ctx, 0, 0, r, (1, 1, 1, 0.9), (1, 1, 1, 0)))
+        ctx.paint()
+    elif shape == "drop":
+        ctx.move_to(0, r * 0.95)
+        ctx.curve_to(r * 0.35, r * 0.35, r * 0.75, -r * 0.1, r * 0.65, -r * 0.45)
+        ctx.curve_to(r * 0.55, -r, -r * 0.55, -r, -r * 0.65, -r * 0.45)
+        ctx.curve_to(-r * 0.75, -r * 0.1, -r * 0.35, r * 0.35, 0, r * 0.95)
+        fill_stroke(ctx, (1, 1, 1, 0.9))
+    else:
+        raise ValueError("unknown particle texture %r" % shape)
