@@ -1,0 +1,175 @@
+#include "engine/audio/sdl_audio_backend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/recording_audio_backend.h"
+#include "engine/base/log.h"
+#include "engine/platform/assets.h"
+
+namespace engine {
+
+namespace {
+
+int mixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// Reads a sound into memory; the decoders read from there.
+bool readSound(const std::string& file, std::vector<uint8_t>* bytes, std::string* error) {
+    std::string problem = soundFileProblem(file);
+    std::optional<std::vector<uint8_t>> data;
+    if (problem.empty()) {
+        data = readAsset(file);
+        if (!data) problem = "could not be read";
+    }
+    if (!problem.empty()) {
+        if (error) *error = std::move(problem);
+        return false;
+    }
+    *bytes = std::move(*data);
+    return true;
+}
+
+class SdlAudioBackend final : public AudioBackend {
+public:
+    SdlAudioBackend() : gains_(static_cast<size_t>(Mix_AllocateChannels(kInitialVoices)), 1.0f) {}
+
+    ~SdlAudioBackend() override {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(music_);
+        for (auto& [name, chunk] : chunks_) {
+            if (chunk) Mix_FreeChunk(chunk);
+        }
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    bool playMusic(const std::string& file, bool loop, std::string* error) override {
+        Mix_HaltMusic();
+        if (!music_ || file != musicFile_) {
+            if (music_) Mix_FreeMusic(music_);
+            music_ = nullptr;
+            musicFile_.clear();
+            // The music decoder streams from these bytes for as long as the track lives.
+            if (!readSound(file, &musicBytes_, error)) return false;
+            music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size())), 1);
+            if (!music_) {
+                if (error) *error = std::string("could not be decoded: ") + Mix_GetError();
+                return false;
+            }
+            musicFile_ = file;
+        }
+        if (Mix_PlayMusic(music_, loop ? -1 : 0) != 0) {
+            if (error) *error = std::string("could not be played: ") + Mix_GetError();
+            return false;
+        }
+        return true;
+    }
+    void pauseMusic() override { Mix_PauseMusic(); }
+    void resumeMusic() override { Mix_ResumeMusic(); }
+    void stopMusic() override { Mix_HaltMusic(); }
+    void setMusicVolume(float volume) override { Mix_VolumeMusic(mixerVolume(volume)); }
+
+    int playEffect(const std::string& file, bool loop, float /*pitch*/, float pan, float gain,
+                   std::string* error) override {
+        Mix_Chunk* chunk = loadChunk(file, error);
+        if (!chunk) return -1;
+        // The channel is chosen here rather than by the mixer so that its volume and panning
+        // are in place before the first sample plays.
+        int channel = 0;
+        const int count = static_cast<int>(gains_.size());
+        while (channel < count && Mix_Playing(channel)) ++channel;
+        if (channel == count) {
+            gains_.resize(static_cast<size_t>(Mix_AllocateChannels(count + kVoicesAddedWhenFull)), 1.0f);
+            if (channel >= static_cast<int>(gains_.size())) {
+                if (error) *error = "no free mixer channel";
+                return -1;
+            }
+        }
+        gains_[static_cast<size_t>(channel)] = gain;
+        Mix_Volume(channel, mixerVolume(effectsVolume_ * gain));
+        const float p = std::clamp(pan, -1.0f, 1.0f);
+        Mix_SetPanning(channel, static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - p))),
+                       static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + p))));
+        if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+            if (error) *error = std::string("could not be played: ") + Mix_GetError();
+            return -1;
+        }
+        return channel;
+    }
+
+    bool isVoiceBusy(int voice) const override {
+        return voice >= 0 && voice < static_cast<int>(gains_.size()) && Mix_Playing(voice) != 0;
+    }
+    void stopVoice(int voice) override {
+        if (voice >= 0 && voice < static_cast<int>(gains_.size())) Mix_HaltChannel(voice);
+    }
+    void stopAllVoices() override { Mix_HaltChannel(-1); }
+    void pauseAllVoices() override { Mix_Pause(-1); }
+    void resumeAllVoices() override { Mix_Resume(-1); }
+    void setEffectsVolume(float volume) override {
+        effectsVolume_ = volume;
+        for (size_t i = 0; i < gains_.size(); ++i) Mix_Volume(static_cast<int>(i), mixerVolume(volume * gains_[i]));
+    }
+
+private:
+    // A failure is remembered too, so a broken file is read and decoded only once.
+    Mix_Chunk* loadChunk(const std::string& file, std::string* error) {
+        auto it = chunks_.find(file);
+        if (it == chunks_.end()) {
+            std::vector<uint8_t> bytes;
+            std::string why;
+            Mix_Chunk* chunk = nullptr;
+            if (readSound(file, &bytes, &why)) {
+                chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+                if (!chunk) why = std::string("could not be decoded: ") + Mix_GetError();
+            }
+            it = chunks_.emplace(file, chunk).first;
+            if (!chunk) failures_[file] = why;
+        }
+        if (!it->second && error) *error = failures_[file];
+        return it->second;
+    }
+
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    std::unordered_map<std::string, std::string> failures_;
+    std::vector<float> gains_;  // per channel
+    float effectsVolume_ = 1.0f;
+    Mix_Music* music_ = nullptr;
+    std::string musicFile_;
+    std::vector<uint8_t> musicBytes_;
+};
+
+} // namespace
+
+std::unique_ptr<AudioBackend> openSdlAudioBackend(std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
+    if ((Mix_Init(wanted) & MIX_INIT_MP3) == 0) log("AudioEngine: MP3 decoding is not available: %s", Mix_GetError());
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        if (error) *error = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    return std::make_unique<SdlAudioBackend>();
+}
+
+std::unique_ptr<AudioBackend> createSdlAudioBackend() {
+    std::string error;
+    if (auto backend = openSdlAudioBackend(&error)) return backend;
+    log("AudioEngine: no audio device (%s); playing without sound", error.c_str());
+    return std::make_unique<RecordingAudioBackend>();
+}
+
+} // namespace engine

@@ -1,0 +1,91 @@
+// Test support: a scratch asset folder, and the engine's log and trace lines caught in memory.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "engine/platform/assets.h"
+#include "engine/platform/trace.h"
+
+namespace salon_test {
+
+/// A fresh folder that is the asset root while the object lives.
+class ScratchAssets {
+public:
+    ScratchAssets() : previousRoot_(engine::getAssetRoot()) {
+        static int serial = 0;
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("salon-assets-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+        std::filesystem::create_directories(folder_);
+        engine::setAssetRoot(folder_.string());
+    }
+    ~ScratchAssets() {
+        engine::setAssetRoot(previousRoot_);
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    ScratchAssets(const ScratchAssets&) = delete;
+    ScratchAssets& operator=(const ScratchAssets&) = delete;
+
+    const std::filesystem::path& folder() const { return folder_; }
+
+    void write(const std::string& name, const void* bytes, size_t size) const {
+        const auto path = folder_ / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream out(path, std::ios::binary);
+        out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    }
+    void write(const std::string& name, const std::string& text) const { write(name, text.data(), text.size()); }
+    void write(const std::string& name, const std::vector<uint8_t>& bytes) const { write(name, bytes.data(), bytes.size()); }
+
+private:
+    std::filesystem::path folder_;
+    std::string previousRoot_;
+};
+
+/// Collects the log lines written while it lives (and keeps them off standard error).
+class LogCatcher {
+public:
+    LogCatcher() {
+        engine::setLogToStderr(false);
+        id_ = engine::addLogSink([this](const std::string& line) { lines.push_back(line); });
+    }
+    ~LogCatcher() {
+        engine::removeLogSink(id_);
+        engine::setLogToStderr(true);
+    }
+    LogCatcher(const LogCatcher&) = delete;
+    LogCatcher& operator=(const LogCatcher&) = delete;
+
+    /// How many lines contain `text`.
+    size_t count(const std::string& text) const {
+        size_t n = 0;
+        for (const auto& l : lines) n += l.find(text) != std::string::npos;
+        return n;
+    }
+
+    std::vector<std::string> lines;
+
+private:
+    int id_ = 0;
+};
+
+/// Collects the trace lines (without their time stamps) written while it lives.
+class TraceCatcher {
+public:
+    TraceCatcher() {
+        engine::trace::start([this](const std::string& line) { lines.push_back(line.substr(line.find(' ') + 1)); });
+    }
+    ~TraceCatcher() { engine::trace::stop(); }
+    TraceCatcher(const TraceCatcher&) = delete;
+    TraceCatcher& operator=(const TraceCatcher&) = delete;
+
+    std::vector<std::string> lines;
+};
+
+} // namespace salon_test
