@@ -49,6 +49,9 @@ private:
     int width_ = 0, height_ = 0;
 };
 
+/// Reads width x height pixels of the bound framebuffer as RGBA8, first row at the top.
+std::vector<uint8_t> readFramebufferTopDown(int width, int height);
+
 /// Writes RGBA8 pixels (first row at the top) as a PNG file; false with the reason in `error`.
 bool writePNGFile(const std::string& path, int width, int height, const uint8_t* rgba, std::string* error = nullptr);
 

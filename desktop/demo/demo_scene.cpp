@@ -1,0 +1,163 @@
+#include "desktop/demo/demo_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+#include "engine/actions/action.h"
+#include "engine/events/event_dispatcher.h"
+#include "engine/events/event_listener.h"
+#include "engine/render/canvas.h"
+#include "engine/render/texture.h"
+#include "engine/scene/director.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/sprite.h"
+
+namespace desktop::demo {
+
+using namespace engine;
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// A soft disc of `radius` pixels in one colour, its edge fading out.
+RefPtr<Texture> disc(int radius, Color3B color, const char* name) {
+    const int size = radius * 2;
+    std::vector<uint8_t> px(static_cast<size_t>(size * size) * 4);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - static_cast<float>(radius);
+            const float dy = static_cast<float>(y) + 0.5f - static_cast<float>(radius);
+            const float edge = static_cast<float>(radius) - std::sqrt(dx * dx + dy * dy);
+            uint8_t* p = &px[static_cast<size_t>(y * size + x) * 4];
+            p[0] = color.r, p[1] = color.g, p[2] = color.b;
+            p[3] = static_cast<uint8_t>(std::clamp(edge / 3.0f, 0.0f, 1.0f) * 255.0f);
+        }
+    }
+    return Texture::createFromStraightRGBA(size, size, px.data(), name);
+}
+
+// A five-pointed star.
+RefPtr<Texture> star(int radius, Color3B color) {
+    const int size = radius * 2;
+    std::vector<uint8_t> px(static_cast<size_t>(size * size) * 4, 0);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = static_cast<float>(x - radius), dy = static_cast<float>(radius - y);
+            const float r = std::sqrt(dx * dx + dy * dy), a = std::atan2(dy, dx);
+            const float arm = 0.5f + 0.5f * std::cos(5.0f * (a - kPi / 2));
+            if (r < static_cast<float>(radius) * (0.42f + 0.58f * arm * arm)) {
+                uint8_t* p = &px[static_cast<size_t>(y * size + x) * 4];
+                p[0] = color.r, p[1] = color.g, p[2] = color.b, p[3] = 255;
+            }
+        }
+    }
+    return Texture::createFromStraightRGBA(size, size, px.data(), "<demo star>");
+}
+
+// Circles round a centre forever, turning as it goes.
+class Wander final : public ActionInterval {
+public:
+    static RefPtr<Wander> create(Vec2 centre, float radius, float speed, float spin) {
+        return RefPtr<Wander>(new Wander(centre, radius, speed, spin));
+    }
+    void update(float) override {
+        const float t = getElapsed();
+        target_->setPosition(centre_ + Vec2{std::cos(t * speed_), std::sin(t * speed_ * 1.3f)} * radius_);
+        target_->setRotation(t * spin_);
+    }
+
+private:
+    Wander(Vec2 c, float r, float speed, float spin) : ActionInterval(1e9f), centre_(c), radius_(r), speed_(speed), spin_(spin) {}
+    Vec2 centre_;
+    float radius_, speed_, spin_;
+};
+
+class DemoLayer final : public Layer {
+public:
+    static RefPtr<DemoLayer> create() {
+        RefPtr<DemoLayer> l(new DemoLayer());
+        if (!l->init()) return {};
+        return l;
+    }
+
+    bool init() override {
+        if (!Layer::init()) return false;
+        const Size win = getContentSize();
+        addChild(ColorLayer::create({255, 226, 236, 255}));
+
+        const Color3B colours[] = {{255, 120, 160}, {120, 200, 255}, {255, 210, 90}, {160, 230, 140}, {200, 150, 255}};
+        for (int i = 0; i < 15; ++i) {
+            auto pic = disc(30 + 6 * (i % 4), colours[i % 5], "<demo bubble>");
+            auto s = Sprite::createWithTexture(pic.get());
+            const float fx = static_cast<float>(i % 3 + 1) / 4.0f, fy = static_cast<float>(i / 3 + 1) / 6.0f;
+            s->runAction(Wander::create({win.width * fx, win.height * fy}, 40.0f + 5.0f * static_cast<float>(i),
+                                        0.6f + 0.1f * static_cast<float>(i % 4), 20.0f * static_cast<float>(i % 3)));
+            addChild(s, 1);
+        }
+        auto st = Sprite::createWithTexture(star(90, {255, 190, 40}).get());
+        st->runAction(Wander::create({win.width / 2, win.height / 2}, 30.0f, 0.4f, 45.0f));
+        addChild(st, 2);
+
+        // The veil: a canvas over everything, wiped away where the mouse drags.
+        auto canvas = Canvas::create(static_cast<int>(win.width), static_cast<int>(win.height));
+        canvas_ = canvas.get();
+        canvas_->setPosition(win.width / 2, win.height / 2);
+        canvas_->clear(0.7f, 0.7f, 0.75f, 0.75f);
+        addChild(canvas, 5);
+        brush_ = disc(36, {255, 255, 255}, "<demo brush>");
+
+        // A bar that stays on top of everything, whatever the tree says.
+        auto bar = ColorLayer::create({90, 40, 80, 220}, win.width, 60);
+        bar->setPosition(0, win.height - 60);
+        bar->setGlobalZOrder(10000);
+        addChild(bar, -10);
+
+        auto touch = EventListenerTouchOneByOne::create();
+        touch->onTouchBegan = [this](Touch* t, Event*) {
+            wipe(t->getLocation(), t->getLocation());
+            return true;
+        };
+        touch->onTouchMoved = [this](Touch* t, Event*) { wipe(t->getPreviousLocation(), t->getLocation()); };
+        getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
+        auto keys = EventListenerKeyboard::create();
+        keys->onKeyReleased = [](KeyCode k, Event*) {
+            if (k == KeyCode::Back) Director::getInstance()->end();
+        };
+        getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+        return true;
+    }
+
+private:
+    DemoLayer() = default;
+
+    // One erasing stamp per point of travel, all drawn into the canvas in one go.
+    void wipe(Vec2 from, Vec2 to) {
+        const float d = std::max(1.0f, from.distance(to));
+        canvas_->begin();
+        for (float i = 0; i < d; i += 1.0f) {
+            auto stamp = Sprite::createWithTexture(brush_.get());
+            stamp->setBlendFunc({blend::ZERO, blend::ONE_MINUS_SRC_COLOR});
+            stamp->setPosition(to.lerp(from, i / d));
+            canvas_->drawNode(stamp.get());
+        }
+        canvas_->end();
+        canvas_->flush();
+    }
+
+    Canvas* canvas_ = nullptr;
+    RefPtr<Texture> brush_;
+};
+
+} // namespace
+
+RefPtr<Scene> createDemoScene() {
+    auto scene = Scene::create();
+    scene->addChild(DemoLayer::create());
+    return scene;
+}
+
+} // namespace desktop::demo

@@ -1,0 +1,267 @@
+#include "desktop/window_host.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "engine/events/event_dispatcher.h"
+#include "engine/render/offscreen_context.h"
+#include "engine/scene/director.h"
+#include "engine/scene/gl_view.h"
+
+namespace desktop {
+
+using engine::Director;
+using engine::KeyCode;
+using engine::Vec2;
+
+bool parseWindowSize(const std::string& text, int* width, int* height) {
+    int w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+        return false;
+    }
+    *width = w;
+    *height = h;
+    return true;
+}
+
+std::unique_ptr<WindowHost> WindowHost::create(const Options& options, std::string* error) {
+    std::unique_ptr<WindowHost> host(new WindowHost());
+    std::string why;
+    if (!host->init(options, &why)) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    return host;
+}
+
+namespace {
+
+void setContextAttributes(const engine::GLContextAttrs& a, bool withAlpha) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, withAlpha ? a.alphaBits : 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.multisamplingCount > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.multisamplingCount);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+} // namespace
+
+bool WindowHost::init(const Options& options, std::string* error) {
+    options_ = options;
+    // Without this SDL keeps the mouse captured while a button is down, and a touch dragged out
+    // of the window would never hear that it left.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        *error = std::string("SDL video: ") + SDL_GetError();
+        return false;
+    }
+    const engine::GLContextAttrs attrs = engine::GLView::getGLContextAttrs();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    // Some displays have no visual with an alpha channel: then the window goes without one.
+    for (bool withAlpha : {true, false}) {
+        if (!withAlpha && attrs.alphaBits == 0) break;
+        setContextAttributes(attrs, withAlpha);
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                   options.height, flags);
+        if (window_) context_ = SDL_GL_CreateContext(window_);
+        if (context_) {
+            if (!withAlpha) engine::log("WindowHost: no window with an alpha channel here; using one without");
+            break;
+        }
+        *error = std::string("GL ES 2.0 window: ") + SDL_GetError();
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (!context_) return false;
+    SDL_GL_MakeCurrent(window_, context_);
+    if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) {
+        engine::log("WindowHost: no vsync here (%s); frames are paced by the clock", SDL_GetError());
+    }
+
+    auto renderer = std::make_unique<engine::GLRenderer>();
+    renderer_ = renderer.get();
+    Director::getInstance()->setRenderer(std::move(renderer));
+    updateSize();
+    return true;
+}
+
+WindowHost::~WindowHost() {
+    if (renderer_) {
+        SDL_GL_MakeCurrent(window_, context_);
+        // The renderer frees its GL objects: the context must still be there.
+        Director::getInstance()->setRenderer(nullptr);
+        renderer_ = nullptr;
+    }
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void WindowHost::updateSize() {
+    SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+    if (drawableW_ <= 0 || drawableH_ <= 0) return;  // minimised
+    const engine::Size frame{static_cast<float>(drawableW_), static_cast<float>(drawableH_)};
+    engine::GLView::setDefaultFrameSize(frame);
+    if (engine::GLView* view = Director::getInstance()->getOpenGLView()) view->setFrameSize(frame);
+    if (renderer_) renderer_->setSurfaceSize(drawableW_, drawableH_);
+}
+
+Vec2 WindowHost::toView(int windowX, int windowY) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    // Window coordinates may be points on a high-density screen: first to drawable pixels.
+    const Vec2 pixels{ww > 0 ? static_cast<float>(windowX) * static_cast<float>(drawableW_) / static_cast<float>(ww) : 0.0f,
+                      wh > 0 ? static_cast<float>(windowY) * static_cast<float>(drawableH_) / static_cast<float>(wh) : 0.0f};
+    if (engine::GLView* view = Director::getInstance()->getOpenGLView()) return view->windowPixelsToView(pixels);
+    return pixels;
+}
+
+void WindowHost::touch(const Callbacks& cb, TouchPhase phase, Vec2 viewPoint) {
+    lastTouch_ = viewPoint;
+    if (cb.touch) {
+        cb.touch(phase, viewPoint);
+        return;
+    }
+    engine::EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    switch (phase) {
+    case TouchPhase::Began: events->dispatchTouchBegan(0, viewPoint); break;
+    case TouchPhase::Moved: events->dispatchTouchMoved(0, viewPoint); break;
+    case TouchPhase::Ended: events->dispatchTouchEnded(0, viewPoint); break;
+    case TouchPhase::Cancelled: events->dispatchTouchCancelled(0, viewPoint); break;
+    }
+}
+
+void WindowHost::goBackground(const Callbacks& cb) {
+    if (background_) return;
+    if (touching_) {
+        touching_ = false;
+        touch(cb, TouchPhase::Cancelled, lastTouch_);
+    }
+    background_ = true;
+    if (cb.enterBackground) cb.enterBackground();
+}
+
+void WindowHost::goForeground(const Callbacks& cb) {
+    if (!background_) return;
+    background_ = false;
+    updateSize();
+    if (cb.enterForeground) cb.enterForeground();
+}
+
+void WindowHost::handle(const SDL_Event& e, const Callbacks& cb) {
+    switch (e.type) {
+    case SDL_QUIT:
+        if (cb.closeRequested) cb.closeRequested(); else quit();
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            if (cb.closeRequested) cb.closeRequested(); else quit();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: updateSize(); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: goBackground(cb); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED: goForeground(cb); break;
+        case SDL_WINDOWEVENT_LEAVE:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (touching_) {
+                touching_ = false;
+                touch(cb, TouchPhase::Cancelled, lastTouch_);
+            }
+            break;
+        default: break;
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && !touching_ && !background_) {
+            touching_ = true;
+            touch(cb, TouchPhase::Began, toView(e.button.x, e.button.y));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (touching_) touch(cb, TouchPhase::Moved, toView(e.motion.x, e.motion.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && touching_) {
+            touching_ = false;
+            touch(cb, TouchPhase::Ended, toView(e.button.x, e.button.y));
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const SDL_Keycode k = e.key.keysym.sym;
+        if (k != SDLK_ESCAPE && k != SDLK_BACKSPACE && k != SDLK_AC_BACK) break;
+        if (e.key.repeat) break;
+        const bool pressed = e.type == SDL_KEYDOWN;
+        if (cb.key) {
+            cb.key(KeyCode::Back, pressed);
+        } else if (pressed) {
+            Director::getInstance()->getEventDispatcher()->dispatchKeyPressed(KeyCode::Back);
+        } else {
+            Director::getInstance()->getEventDispatcher()->dispatchKeyReleased(KeyCode::Back);
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+void WindowHost::run(const Callbacks& cb) {
+    running_ = true;
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const auto frameTicks = static_cast<Uint64>(static_cast<double>(frequency) * options_.frameInterval);
+    Uint64 next = SDL_GetPerformanceCounter();
+    while (running_ && !Director::getInstance()->isEnded()) {
+        SDL_Event e;
+        if (background_) {
+            // Nothing runs in the background: sleep until the window comes back.
+            if (SDL_WaitEventTimeout(&e, 100)) handle(e, cb);
+            while (running_ && SDL_PollEvent(&e)) handle(e, cb);
+            next = SDL_GetPerformanceCounter();
+            continue;
+        }
+        while (running_ && SDL_PollEvent(&e)) handle(e, cb);
+        if (!running_ || background_) continue;
+
+        SDL_GL_MakeCurrent(window_, context_);
+        if (cb.frame) cb.frame(options_.frameInterval); else Director::getInstance()->tick(options_.frameInterval);
+        ++frames_;
+        if (!running_ || Director::getInstance()->isEnded()) break;
+        SDL_GL_SwapWindow(window_);
+
+        // Vsync usually paces the loop already; the clock makes sure of 60 frames a second
+        // where it does not, and lets a slow frame be caught up without a burst.
+        next += frameTicks;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now < next) {
+            SDL_Delay(static_cast<Uint32>((next - now) * 1000 / frequency));
+        } else if (now - next > frameTicks * 4) {
+            next = now;
+        }
+    }
+    running_ = false;
+}
+
+bool WindowHost::writePNG(const std::string& path, std::string* error) const {
+    if (drawableW_ <= 0 || drawableH_ <= 0) {
+        if (error) *error = "the window has no drawable";
+        return false;
+    }
+    const std::vector<uint8_t> pixels = engine::readFramebufferTopDown(drawableW_, drawableH_);
+    return engine::writePNGFile(path, drawableW_, drawableH_, pixels.data(), error);
+}
+
+} // namespace desktop
