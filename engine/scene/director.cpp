@@ -1,9 +1,11 @@
 #include "engine/scene/director.h"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
 
 #include "engine/actions/action_manager.h"
+#include "engine/base/log.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/gl_view.h"
@@ -61,14 +63,17 @@ void Director::runWithScene(RefPtr<Scene> scene) {
     setNextScene();
 }
 
-void Director::replaceScene(RefPtr<Scene> scene) {
-    if (!scene) return;
-    nextScene_ = std::move(scene);
-    nextSceneFade_ = 0.0f;
-}
+void Director::replaceScene(RefPtr<Scene> scene) { replaceSceneWithFade(std::move(scene), 0.0f); }
 
 void Director::replaceSceneWithFade(RefPtr<Scene> scene, float duration) {
+    assert(scene && "replaceScene: the scene is null (did its factory fail?)");
     if (!scene) return;
+    if (scene == runningScene_) {
+        // Taking it off the stage would clean up its timers, actions and listeners for good.
+        log("Director: the running scene cannot replace itself; ignored");
+        nextScene_.reset();
+        return;
+    }
     nextScene_ = std::move(scene);
     nextSceneFade_ = std::max(duration, 0.0f);
 }

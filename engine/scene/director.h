@@ -34,10 +34,16 @@ public:
 
     // --- Scenes --------------------------------------------------------------------------
     void runWithScene(RefPtr<Scene> scene);
-    /// Replaces the running scene at the next transition step, without a transition.
+    /// Replaces the running scene at the next transition step, without a transition: the old
+    /// scene leaves the stage and is cleaned up, then the new one enters. The last request
+    /// before the transition step wins; asking for the running scene itself cancels a pending
+    /// change (a scene cannot replace itself).
     void replaceScene(RefPtr<Scene> scene);
-    /// Replaces the running scene through a fade to black and back lasting `duration` seconds.
-    /// No events are delivered while it runs.
+    /// Replaces the running scene through a fade to black and back lasting `duration` seconds
+    /// (0: no fade). The new scene enters the stage when the fade starts, so its timers and
+    /// actions count from there; the old one keeps running, and is shown, for the first half,
+    /// and is cleaned up when the fade ends. No events are delivered while it runs. A scene
+    /// change during a fade cuts the fade short.
     void replaceSceneWithFade(RefPtr<Scene> scene, float duration);
     Scene* getRunningScene() const { return runningScene_.get(); }
     bool isInTransition() const;

@@ -16,17 +16,6 @@
 namespace engine::testing {
 namespace {
 
-// A node that tells when it is destroyed.
-class Probe : public Node {
-public:
-    static RefPtr<Probe> create(bool* destroyed) { return RefPtr<Probe>(new Probe(destroyed)); }
-    ~Probe() override { *destroyed_ = true; }
-
-private:
-    explicit Probe(bool* destroyed) : destroyed_(destroyed) {}
-    bool* destroyed_;
-};
-
 class EventsTest : public StageTest {
 protected:
     EventDispatcher* dispatcher() { return director->getEventDispatcher(); }

@@ -2,8 +2,12 @@
 // 1:1, a running scene, and a fixed 1/60 s frame.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
+#include "engine/actions/action.h"
 #include "engine/base/log.h"
 #include "engine/scene/director.h"
 #include "engine/scene/gl_view.h"
@@ -12,6 +16,36 @@
 namespace engine::testing {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// A node that tells when it is destroyed, and when it is drawn.
+class Probe : public Node {
+public:
+    static RefPtr<Probe> create(bool* destroyed = nullptr) { return RefPtr<Probe>(new Probe(destroyed)); }
+    ~Probe() override {
+        if (destroyed_) *destroyed_ = true;
+    }
+    void draw(RenderQueue&, const AffineTransform&) override {
+        if (onDraw) onDraw();
+    }
+    std::function<void()> onDraw;
+
+private:
+    explicit Probe(bool* destroyed) : destroyed_(destroyed) {}
+    bool* destroyed_;
+};
+
+// An action that never ends and calls back on every step.
+class StepProbe : public Action {
+public:
+    static RefPtr<StepProbe> create(std::function<void()> onStep) { return RefPtr<StepProbe>(new StepProbe(std::move(onStep))); }
+    bool isDone() const override { return false; }
+    void step(float) override { onStep_(); }
+    void update(float) override {}
+
+private:
+    explicit StepProbe(std::function<void()> onStep) : onStep_(std::move(onStep)) {}
+    std::function<void()> onStep_;
+};
 
 class StageTest : public ::testing::Test {
 protected:
