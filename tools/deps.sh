@@ -13,7 +13,7 @@ SALON_PACKAGES=(
     default-jdk-headless
     xvfb xauth
     libstb-dev
-    python3-cairo python3-pil fonts-dejavu-core sox lame espeak-ng
+    python3-cairo python3-pil fonts-dejavu-core lame espeak-ng
 )
 
 salon_missing_packages() {
