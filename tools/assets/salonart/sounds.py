@@ -142,32 +142,26 @@ def whoosh(e):
     return t, 0.4
 
 
+def seamless_noise(length_s, rng, fade_s=0.4, **filtering):
+    """Filtered noise that loops: rendered `fade_s` longer, and the overhang faded over the start."""
+    t = Track(length_s + fade_s)
+    t.noise(0, length_s + fade_s, 1.0, rng, **filtering)
+    t.n = seconds(length_s)
+    t.crossfade_loop(seconds(fade_s))
+    return t
+
+
 def shower(e):
-    t = Track(3.0, loop=False)
-    extra = seconds(0.4)
-    t.n += extra
-    t.s += [0.0] * extra
-    rng = random.Random(13)
-    t.noise(0, 3.4, 1.0, rng, low=0.5, high=0.6, shape=lambda x: 0.85 + 0.15 * math.sin(x * 34))
-    t.n -= extra
-    t.crossfade_loop(extra)
+    t = seamless_noise(3.0, random.Random(13), low=0.5, high=0.6, shape=lambda x: 0.85 + 0.15 * math.sin(x * 34))
     return t, 0.3
 
 
 def blower(e):
-    t = Track(2.0, loop=False)
-    extra = seconds(0.4)
-    t.n += extra
-    t.s += [0.0] * extra
-    t.noise(0, 2.4, 1.0, random.Random(17), low=0.08, high=0.3)
-    t.n -= extra
-    t.crossfade_loop(extra)
-    hum = Track(2.0, loop=True)
-    hum.tone(0, 2.0, 120, 0.08, attack=0, decay=None, harmonics=((1, 1.0), (2, 0.5), (3, 0.25)))
-    # the hum's 240 whole cycles join up; its release at the end is cut off by overwriting it
-    for k in range(hum.n):
-        hum.s[k] = 0.08 * sum(a * math.sin(h * 2 * math.pi * 120 * k / RATE) for h, a in ((1, 1), (2, .5), (3, .25)))
-    t.s = [a + b for a, b in zip(t.s, hum.s)]
+    t = seamless_noise(2.0, random.Random(17), low=0.08, high=0.3)
+    # a motor hum: 120 Hz and its overtones fit whole cycles into the 2 s loop
+    for k in range(t.n):
+        phase = 2 * math.pi * 120 * k / RATE
+        t.s[k] += 0.08 * (math.sin(phase) + 0.5 * math.sin(2 * phase) + 0.25 * math.sin(3 * phase))
     return t, 0.3
 
 
