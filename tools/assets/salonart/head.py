@@ -102,6 +102,7 @@ def draw_head_base(ctx):
 
 def draw_face_over(ctx):
     """Face skin with the eye openings cut out, ears and nose (the layer over the eyeballs)."""
+    ctx.push_group()   # the openings are cut out of this layer only, not out of what lies below it
     draw_ears(ctx)
     face_path(ctx)
     fill_stroke(ctx, SKIN, SKIN_LINE, 3)
@@ -120,6 +121,8 @@ def draw_face_over(ctx):
     curve(ctx, (nx - 4, ny + 40), (nx - 8, ny + 18), (nx - 16, ny + 4), (nx - 8, ny - 4), SKIN_LINE, 3)
     ellipse(ctx, nx - 9, ny - 5, 4, 3, fill=SKIN_LINE)
     ellipse(ctx, nx + 9, ny - 5, 4, 3, fill=SKIN_LINE)
+    ctx.pop_group_to_source()
+    ctx.paint()
 
 
 def lips_path(ctx, cx=MOUTH[0], cy=MOUTH[1], w=48.0, top=19.0, bottom=23.0, heart_shape=False):
@@ -306,7 +309,6 @@ def ornament(ctx, kind, x, y, size, colour, number=None):
     if kind == "hoop":
         circle(ctx, x, cy, size / 2, stroke=dark, width=size * 0.22)
         circle(ctx, x, cy, size / 2, stroke=colour, width=size * 0.14)
-        cy = y - size - 8
     elif kind == "drop":
         ctx.move_to(x, y)
         ctx.curve_to(x + size * 0.6, y - size * 0.5, x + size * 0.5, y - size, x, y - size)
