@@ -1,14 +1,20 @@
 // SettingsStore: typed key-value settings persisted as a JSON file.
 //
-// get returns the default when the key is missing (or holds another type); set changes memory
-// only; flush writes the file atomically (temporary file, fsync, rename, fsync of the folder),
-// so after a crash the file holds the old or the new content, never a mix. A missing file reads
-// as empty; a corrupt one is logged once and read as empty. Every set writes the "settings"
-// trace event.
+// The file is one JSON object, key -> value: bools are JSON booleans, integers JSON integers,
+// floats and doubles JSON numbers with a fraction or exponent (1.0 stays 1.0), strings JSON
+// strings. A float and a double are the same kind of number in the file, so either getter reads
+// them; any other get of the wrong kind (an integer read as a float, a bool read as an integer,
+// ...) returns the default.
 //
-// Work in progress: the storage module implements it.
+// get returns the default when the key is missing (or holds another type); set changes memory
+// only and writes the "settings" trace event; flush writes the file atomically (temporary file in
+// the same folder, fsync, rename, fsync of the folder), so after a crash the file holds the old
+// or the new content, never a mix. A missing file reads as empty; a corrupt one is logged once
+// and read as empty, and stays untouched until the game writes: the next flush with changes
+// keeps it aside as "<name>.corrupt" and writes a fresh file.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -16,9 +22,13 @@ namespace engine {
 class SettingsStore {
 public:
     static SettingsStore* getInstance();
+    /// Drops the store and its unflushed changes; the next getInstance makes a new, empty one.
     static void destroyInstance();
+    ~SettingsStore();
+
     /// Where the store lives; reads the file. The host calls it before the game starts
-    /// (desktop: SDL's preferences folder; tests: a temporary file).
+    /// (desktop: SDL's preferences folder; tests: a temporary file). Temporary files left by a
+    /// flush that was cut short are removed.
     void open(const std::string& path);
     const std::string& path() const;
 
@@ -30,12 +40,19 @@ public:
 
     void setBoolForKey(const std::string& key, bool value);
     void setIntegerForKey(const std::string& key, int value);
+    /// A float or double that is not finite cannot be stored in JSON: logged, key unchanged.
     void setFloatForKey(const std::string& key, float value);
     void setDoubleForKey(const std::string& key, double value);
     void setStringForKey(const std::string& key, const std::string& value);
 
-    /// Writes the file; returns false (and logs why) when it could not.
+    /// Writes the file when something changed since the last flush; returns false (and logs
+    /// why) when it could not. Without changes the file is left as it is.
     bool flush();
+
+private:
+    SettingsStore();
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 } // namespace engine
