@@ -52,11 +52,12 @@ std::string withoutExceptionTag(const std::string& what) {
     return what;
 }
 
-// The file's bytes; false with an empty `why` when there is no file, with the reason otherwise.
+// The file's bytes; false with an empty `why` when there is no file (nor its folder), with the
+// reason otherwise.
 bool readWholeFile(const std::string& path, std::string& bytes, std::string& why) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno != ENOENT) why = std::strerror(errno);
+        if (errno != ENOENT && errno != ENOTDIR) why = std::strerror(errno);
         return false;
     }
     char buffer[16384];

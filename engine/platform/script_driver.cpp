@@ -1,0 +1,200 @@
+#include "engine/platform/script_driver.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/events/event_dispatcher.h"
+#include "engine/events/key_code.h"
+#include "engine/platform/process.h"
+#include "engine/platform/scene_dump.h"
+#include "engine/platform/trace.h"
+#include "engine/scene/director.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+using Kind = ScriptCommand::Kind;
+
+// Shared with the exit handler, which the game may call at any moment of a frame.
+struct ScriptDriver::State {
+    bool exited = false;
+    int exitCode = 0;
+    bool failed = false;
+};
+
+namespace {
+enum TouchPhase { kBegan, kMoved, kEnded };
+}
+
+ScriptDriver::ScriptDriver(ScriptHooks hooks, std::ostream& trace, std::ostream& errors)
+    : hooks_(std::move(hooks)), trace_(trace), errors_(errors), state_(std::make_shared<State>()) {
+    trace::start([&out = trace_](const std::string& line) { out << line << '\n'; });
+    Director::getInstance()->setSceneStartedCallback(
+        [](Scene* scene) { trace::event("scene", sceneTraceName(scene)); });
+    setExitHandler([state = std::weak_ptr<State>(state_)](int code) {
+        if (auto s = state.lock(); s && !s->exited) {
+            s->exited = true;
+            s->exitCode = code;
+        }
+    });
+}
+
+ScriptDriver::~ScriptDriver() {
+    setExitHandler(nullptr);
+    trace::stop();
+    trace_.flush();
+}
+
+bool ScriptDriver::finished() const {
+    return state_->exited || state_->failed || Director::getInstance()->isEnded();
+}
+
+int ScriptDriver::exitCode() const {
+    if (state_->exited) return state_->exitCode;
+    return state_->failed ? kExitShotFailed : kExitDone;
+}
+
+int64_t ScriptDriver::framesFor(float seconds) {
+    return static_cast<int64_t>(std::llround(static_cast<double>(seconds) * 60.0));
+}
+
+void ScriptDriver::runFrames(int64_t count) {
+    Director* director = Director::getInstance();
+    for (int64_t i = 0; i < count && !finished(); ++i) director->tick(kFrameSeconds);
+}
+
+void ScriptDriver::touch(int phase, Vec2 screenPoint) {
+    Director* director = Director::getInstance();
+    const Vec2 view = director->convertToUI(screenPoint);
+    EventDispatcher* events = director->getEventDispatcher();
+    switch (phase) {
+    case kBegan: events->dispatchTouchBegan(0, view); break;
+    case kMoved: events->dispatchTouchMoved(0, view); break;
+    default: events->dispatchTouchEnded(0, view); break;
+    }
+}
+
+std::optional<std::string> ScriptDriver::check(const ScriptCommand& c) const {
+    switch (c.kind) {
+    case Kind::Shot:
+        if (!hooks_.shot) return "shot needs --gl";
+        break;
+    case Kind::HostScale:
+        if (!hooks_.hostScale) return "'host scale' needs the game's host callbacks";
+        break;
+    case Kind::HostVideoClosed:
+        if (!hooks_.hostVideoClosed) return "'host video-closed' needs the game's host callbacks";
+        break;
+    case Kind::HostVideoCompleted:
+        if (!hooks_.hostVideoCompleted) return "'host video-completed' needs the game's host callbacks";
+        break;
+    default: break;
+    }
+    return std::nullopt;
+}
+
+bool ScriptDriver::execute(const ScriptCommand& c) {
+    if (finished()) return false;
+    Director* director = Director::getInstance();
+    switch (c.kind) {
+    case Kind::Wait: runFrames(framesFor(c.seconds)); break;
+    case Kind::Tap:
+        touch(kBegan, c.point);
+        runFrames(1);
+        if (!finished()) touch(kEnded, c.point);
+        runFrames(1);
+        break;
+    case Kind::Down:
+    case Kind::Move:
+    case Kind::Up:
+        touch(c.kind == Kind::Down ? kBegan : c.kind == Kind::Move ? kMoved : kEnded, c.point);
+        runFrames(1);
+        break;
+    case Kind::Drag: {
+        const int64_t steps = framesFor(c.seconds);
+        touch(kBegan, c.point);
+        runFrames(1);
+        for (int64_t i = 1; i <= steps && !finished(); ++i) {
+            touch(kMoved, c.point.lerp(c.end, static_cast<float>(static_cast<double>(i) / steps)));
+            runFrames(1);
+        }
+        if (!finished()) touch(kEnded, c.end);
+        runFrames(1);
+        break;
+    }
+    case Kind::Back:
+        director->getEventDispatcher()->dispatchKeyReleased(KeyCode::Back);
+        runFrames(1);
+        break;
+    case Kind::Pause:
+        if (hooks_.pause) hooks_.pause();
+        else director->pause();
+        break;
+    case Kind::Resume:
+        if (hooks_.resume) hooks_.resume();
+        else director->resume();
+        break;
+    case Kind::HostScale: hooks_.hostScale(c.ratio); break;
+    case Kind::HostVideoClosed: hooks_.hostVideoClosed(c.flag); break;
+    case Kind::HostVideoCompleted: hooks_.hostVideoCompleted(c.flag); break;
+    case Kind::Shot:
+        if (!hooks_.shot(c.file)) {
+            errors_ << "shot: could not write [" << c.file << "]\n";
+            state_->failed = true;
+        }
+        break;
+    case Kind::Dump: trace::event("dump", dumpScene(director->getRunningScene())); break;
+    }
+    return !finished();
+}
+
+int ScriptDriver::fail(const std::string& name, int line, const std::string& what) {
+    trace_.flush();
+    errors_ << formatScriptError(name, ScriptError{line, what}) << '\n';
+    errors_.flush();
+    return kExitBadLine;
+}
+
+int ScriptDriver::run(const std::string& path) {
+    if (path == "-") return runStream(std::cin, "stdin");
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        errors_ << path << ": the script cannot be read\n";
+        return kExitBadLine;
+    }
+    return runText(text.str(), path);
+}
+
+int ScriptDriver::runText(std::string_view text, const std::string& name) {
+    const ParsedScript script = parseScript(text);
+    if (script.error) return fail(name, script.error->line, script.error->expected);
+    for (const ScriptCommand& c : script.commands) {
+        if (auto problem = check(c)) return fail(name, c.line, *problem);
+    }
+    for (const ScriptCommand& c : script.commands) {
+        if (!execute(c)) break;
+    }
+    trace_.flush();
+    return exitCode();
+}
+
+int ScriptDriver::runStream(std::istream& in, const std::string& name) {
+    std::string text;
+    for (int line = 1; !finished() && std::getline(in, text); ++line) {
+        const ScriptLine parsed = parseScriptLine(text, line);
+        if (auto* error = std::get_if<ScriptError>(&parsed)) return fail(name, error->line, error->expected);
+        if (auto* c = std::get_if<ScriptCommand>(&parsed)) {
+            if (auto problem = check(*c)) return fail(name, line, *problem);
+            execute(*c);
+        }
+        trace_.flush();
+    }
+    trace_.flush();
+    return exitCode();
+}
+
+} // namespace engine
