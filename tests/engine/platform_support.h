@@ -11,6 +11,11 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/scene/director.h"
+#include "engine/scene/gl_view.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/texture_cache.h"
 
 namespace salon_test {
 
@@ -69,6 +74,48 @@ public:
 
 private:
     int id_;
+};
+
+/// A game layer as the game writes one, in a namespace of its own.
+namespace demo {
+class PlayLayer : public engine::Layer {
+public:
+    static engine::RefPtr<PlayLayer> create() {
+        engine::RefPtr<PlayLayer> layer(new PlayLayer());
+        layer->init();
+        return layer;
+    }
+};
+} // namespace demo
+
+/// The design area the game uses, 768 x 1024 points, on a window of half as many pixels (view
+/// coordinates are design points, not pixels), and a scene holding a demo::PlayLayer.
+class RunnerStage {
+public:
+    RunnerStage() {
+        auto view = engine::GLView::createWithFrameSize("test", {384, 512});
+        view->setDesignResolutionSize(768, 1024, engine::ResolutionPolicy::ExactFit);
+        director->setOpenGLView(view);
+        scene = engine::Scene::create();
+        auto l = demo::PlayLayer::create();
+        layer = l.get();
+        scene->addChild(l);
+    }
+    ~RunnerStage() {
+        layer = nullptr;
+        scene.reset();
+        engine::Director::destroyInstance();
+        engine::TextureCache::destroyInstance();
+    }
+    RunnerStage(const RunnerStage&) = delete;
+    RunnerStage& operator=(const RunnerStage&) = delete;
+
+    /// Makes the scene the running one (it enters the stage).
+    void run() { director->runWithScene(scene); }
+
+    engine::Director* director = engine::Director::getInstance();
+    engine::RefPtr<engine::Scene> scene;
+    demo::PlayLayer* layer = nullptr;
 };
 
 } // namespace salon_test
