@@ -77,22 +77,18 @@ void ScriptDriver::touch(int phase, Vec2 screenPoint) {
 }
 
 std::optional<std::string> ScriptDriver::check(const ScriptCommand& c) const {
+    const auto needsHost = [](bool given, const char* line) -> std::optional<std::string> {
+        if (given) return std::nullopt;
+        return std::string("'") + line + "' needs the game's host callbacks";
+    };
     switch (c.kind) {
-    case Kind::Shot:
-        if (!hooks_.shot) return "shot needs --gl";
-        break;
-    case Kind::HostScale:
-        if (!hooks_.hostScale) return "'host scale' needs the game's host callbacks";
-        break;
-    case Kind::HostVideoClosed:
-        if (!hooks_.hostVideoClosed) return "'host video-closed' needs the game's host callbacks";
-        break;
+    case Kind::Shot: return hooks_.shot ? std::nullopt : std::optional<std::string>("shot needs --gl");
+    case Kind::HostScale: return needsHost(static_cast<bool>(hooks_.hostScale), "host scale");
+    case Kind::HostVideoClosed: return needsHost(static_cast<bool>(hooks_.hostVideoClosed), "host video-closed");
     case Kind::HostVideoCompleted:
-        if (!hooks_.hostVideoCompleted) return "'host video-completed' needs the game's host callbacks";
-        break;
-    default: break;
+        return needsHost(static_cast<bool>(hooks_.hostVideoCompleted), "host video-completed");
+    default: return std::nullopt;
     }
-    return std::nullopt;
 }
 
 bool ScriptDriver::execute(const ScriptCommand& c) {
@@ -184,14 +180,17 @@ int ScriptDriver::runText(std::string_view text, const std::string& name) {
 
 int ScriptDriver::runStream(std::istream& in, const std::string& name) {
     std::string text;
-    for (int line = 1; !finished() && std::getline(in, text); ++line) {
+    // Flushed before each read, so the program on the other end sees what the launch and the
+    // last line did before it sends the next line.
+    for (int line = 1; !finished(); ++line) {
+        trace_.flush();
+        if (!std::getline(in, text)) break;
         const ScriptLine parsed = parseScriptLine(text, line);
         if (auto* error = std::get_if<ScriptError>(&parsed)) return fail(name, error->line, error->expected);
         if (auto* c = std::get_if<ScriptCommand>(&parsed)) {
             if (auto problem = check(*c)) return fail(name, line, *problem);
             execute(*c);
         }
-        trace_.flush();
     }
     trace_.flush();
     return exitCode();
