@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
-#include <regex>
 #include <sstream>
 
 #include "engine/base/log.h"
@@ -29,6 +29,21 @@ struct Heard {
 std::ostream& operator<<(std::ostream& o, const Heard& h) {
     return o << h.what << "@" << h.frame << " gl(" << h.gl.x << "," << h.gl.y << ") view(" << h.view.x << ","
              << h.view.y << ")";
+}
+
+// "T KIND DETAILS": the game time with three decimals, a lower-case kind, then details if any.
+bool isTraceLine(const std::string& line) {
+    size_t i = 0;
+    while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) ++i;
+    if (i == 0 || line.compare(i, 1, ".") != 0) return false;
+    for (size_t d = i + 1; d < i + 4; ++d) {
+        if (d >= line.size() || !std::isdigit(static_cast<unsigned char>(line[d]))) return false;
+    }
+    i += 4;
+    if (line.compare(i, 1, " ") != 0) return false;
+    const size_t kind = ++i;
+    while (i < line.size() && (std::islower(static_cast<unsigned char>(line[i])) || line[i] == '-')) ++i;
+    return i > kind && (i == line.size() || line[i] == ' ');
 }
 
 class ScriptDriverTest : public testing::Test {
@@ -198,7 +213,7 @@ TEST_F(ScriptDriverTest, TheGameEndingTheProcessStopsTheRunWithItsCode) {
     EXPECT_TRUE(heard.empty());
     const auto lines = traceLines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(std::regex_match(lines.back(), std::regex(R"(0\.2[56]\d exit 3)"))) << lines.back();
+    EXPECT_TRUE(lines.back() == "0.250 exit 3" || lines.back() == "0.267 exit 3") << lines.back();
     EXPECT_EQ(run("wait 1"), 3) << "a finished driver runs nothing more";
     EXPECT_LE(frames(), 16u);
 }
@@ -291,7 +306,7 @@ TEST_F(ScriptDriverTest, TheTraceIsTimeKindDetailsWithThreeDecimals) {
     EXPECT_EQ(run("wait 0.1"), 0);
     EXPECT_EQ(traceLines().at(3), "0.767 scene ColorLayer");
     for (const auto& line : traceLines()) {
-        EXPECT_TRUE(std::regex_match(line, std::regex(R"(\d+\.\d{3} [a-z-]+( .*)?)"))) << line;
+        EXPECT_TRUE(isTraceLine(line)) << line;
     }
 }
 
