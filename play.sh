@@ -5,18 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh
 salon_install_deps
-
-BUILD_DIR=${SALON_BUILD_DIR:-build}
-echo "==> configuring $BUILD_DIR/"
-[ -f "$BUILD_DIR/build.ninja" ] || cmake -S . -B "$BUILD_DIR" -G Ninja
-echo "==> building"
-cmake --build "$BUILD_DIR" -j "${SALON_JOBS:-$(nproc)}"
+salon_build
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [[ " $* " != *" --headless "* ]]; then
     echo "error: there is no display to open the game's window on." >&2
     echo "  run it under a virtual display:   xvfb-run -s '-screen 0 1024x1024x24' ./play.sh" >&2
-    echo "  or headless with a script:        $BUILD_DIR/salon --headless --script FILE" >&2
+    echo "  or headless with a script:        $SALON_BUILD_DIR/salon --headless --script FILE" >&2
     exit 1
 fi
 echo "==> starting the game"
-exec "$BUILD_DIR/salon" "$@"
+exec "$SALON_BUILD_DIR/salon" "$@"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
 # Sourced by play.sh and test.sh; safe to run again (it then does nothing).
+# `tools/deps.sh --asset-tools` installs what the asset generator needs instead.
 set -euo pipefail
 
 # Everything the build, the tests and the benchmarks need, from Debian 12.
@@ -13,12 +14,14 @@ SALON_PACKAGES=(
     default-jdk-headless
     xvfb xauth
     libstb-dev
-    python3-cairo python3-pil fonts-dejavu-core lame espeak-ng
 )
+
+# Only the asset generator (tools/assets/generate.py) needs these; the build does not.
+SALON_ASSET_TOOL_PACKAGES=(python3-cairo python3-pil fonts-dejavu-core lame espeak-ng)
 
 salon_missing_packages() {
     local missing=()
-    for p in "${SALON_PACKAGES[@]}"; do
+    for p in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$p")
         fi
@@ -26,11 +29,13 @@ salon_missing_packages() {
     echo "${missing[@]:-}"
 }
 
+# Installs the given packages (default: the build's) that are missing.
 salon_install_deps() {
     local missing
-    missing=$(salon_missing_packages)
+    if [ $# -eq 0 ]; then set -- "${SALON_PACKAGES[@]}"; fi
+    missing=$(salon_missing_packages "$@")
     if [ -z "$missing" ]; then
-        echo "==> all build packages are installed"
+        echo "==> all needed packages are installed"
         return 0
     fi
     echo "==> installing missing packages: $missing"
@@ -55,6 +60,23 @@ salon_install_deps() {
     fi
 }
 
+# Configures (once) and builds the build folder: $SALON_BUILD_DIR (default build/), with
+# $SALON_CMAKE_ARGS given to cmake when set.
+salon_build() {
+    SALON_BUILD_DIR=${SALON_BUILD_DIR:-build}
+    echo "==> configuring $SALON_BUILD_DIR/"
+    if [ ! -f "$SALON_BUILD_DIR/build.ninja" ]; then
+        cmake -S . -B "$SALON_BUILD_DIR" -G Ninja ${SALON_CMAKE_ARGS:-}
+    elif [ -n "${SALON_CMAKE_ARGS:-}" ]; then
+        cmake -S . -B "$SALON_BUILD_DIR" ${SALON_CMAKE_ARGS}
+    fi
+    echo "==> building"
+    cmake --build "$SALON_BUILD_DIR" -j "${SALON_JOBS:-$(nproc)}"
+}
+
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
-    salon_install_deps
+    case "${1:-}" in
+        --asset-tools) salon_install_deps "${SALON_ASSET_TOOL_PACKAGES[@]}" ;;
+        *) salon_install_deps ;;
+    esac
 fi
