@@ -27,8 +27,8 @@ void ActionInterval::startWithTarget(Node* target) {
 
 bool ActionInterval::isDone() const { return done_; }
 
-void ActionInterval::step(float dt) {
-    if (done_) return;
+void ActionInterval::advance(double dt) {
+    if (done_ || !target_) return;
     elapsed_ += dt;
     if (duration_ <= 0.0f || elapsed_ + kTimeEpsilon >= duration_) {
         done_ = true;
@@ -44,7 +44,7 @@ void ActionInstant::startWithTarget(Node* target) {
 }
 
 void ActionInstant::step(float) {
-    if (done_) return;
+    if (done_ || !target_) return;
     done_ = true;
     update(1.0f);
 }

@@ -2,9 +2,18 @@
 //
 // Actions are single-use: create one, hand it to Node::runAction, and the node's action manager
 // steps it once per frame until it is done. Durations are seconds.
+//
+// Progress is given to update(t) as a fraction of the duration: 0 at the start, exactly 1 on the
+// last step, so end values are exact. Eases bend t (an elastic one swings below 0 and above 1);
+// sequences, spawns and repeats hand each child its own share of t.
 #pragma once
 
+#include <concepts>
+#include <utility>
+#include <vector>
+
 #include "engine/base/ref.h"
+#include "engine/base/vec2.h"
 
 namespace engine {
 
@@ -14,9 +23,11 @@ class Action : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
 
-    /// Binds the action to its target; called by the action manager right before the first step.
+    /// Binds the action to its target and takes the target's starting values; the action
+    /// manager calls it when the action is run.
     virtual void startWithTarget(Node* target);
-    /// Called when the action finishes or is stopped; the target is forgotten.
+    /// Called when the action finishes or is stopped; the target is forgotten. An action that
+    /// has been stopped ignores further steps and updates.
     virtual void stop();
     virtual bool isDone() const = 0;
     /// Advances by dt seconds (one frame).
@@ -46,16 +57,30 @@ protected:
 };
 
 /// An action that lasts a time: update(t) is called with t = elapsed / duration, and with
-/// exactly 1 on its last step so end values are exact.
+/// exactly 1 on its last step so end values are exact. A duration of 0 finishes on the first
+/// step, like an instant action.
 class ActionInterval : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
     bool isDone() const override;
-    void step(float dt) override;
+    void step(float dt) final { advance(dt); }
+    /// Advances by dt seconds. A loop that restarts the action hands it the time its last round
+    /// ran past its end (overshoot), which may be a hair below zero, so rounds stay in step with
+    /// the clock however long it runs.
+    void advance(double dt);
     float getElapsed() const { return static_cast<float>(elapsed_); }
+    /// Once done: how far the elapsed time ran past the duration (a loop's carry-over).
+    double getOvershoot() const { return elapsed_ - duration_; }
 
 protected:
     explicit ActionInterval(float duration);
+
+    /// from at t = 0 and exactly to at t = 1 (and beyond them for eased progress).
+    static float interpolate(float from, float to, float t) { return from * (1.0f - t) + to * t; }
+    static Vec2 interpolate(Vec2 from, Vec2 to, float t) {
+        return {interpolate(from.x, to.x, t), interpolate(from.y, to.y, t)};
+    }
+
     double elapsed_ = 0.0;
     bool done_ = false;
 };
@@ -70,5 +95,21 @@ public:
 protected:
     bool done_ = false;
 };
+
+using FiniteTimeActionList = std::vector<RefPtr<FiniteTimeAction>>;
+
+/// Any mix of RefPtrs to finite-time actions (moves, fades, callbacks, sequences, ...).
+template <class... A>
+concept FiniteTimeActions = (std::convertible_to<A, RefPtr<FiniteTimeAction>> && ...);
+
+/// The arguments of a variadic Sequence::create or Spawn::create, as one list.
+template <class... A>
+    requires FiniteTimeActions<A...>
+FiniteTimeActionList makeActionList(A&&... actions) {
+    FiniteTimeActionList list;
+    list.reserve(sizeof...(A));
+    (list.push_back(RefPtr<FiniteTimeAction>(std::forward<A>(actions))), ...);
+    return list;
+}
 
 } // namespace engine

@@ -1,32 +1,50 @@
 #include "engine/actions/action_manager.h"
 
 #include <algorithm>
+#include <cassert>
+
+#include "engine/base/log.h"
 
 namespace engine {
 
-ActionManager::~ActionManager() = default;
+ActionManager::~ActionManager() {
+    // Dropping an action may drop what its callback holds, a node among them, and that node
+    // calls back in here: let it find nothing.
+    std::vector<Entry> doomed = std::move(entries_);
+    entries_.clear();
+    index_.clear();
+    doomed.clear();
+}
 
 ActionManager::Entry* ActionManager::find(const Node* target) {
-    auto it = targets_.find(target);
-    return it == targets_.end() ? nullptr : &it->second;
+    auto it = index_.find(target);
+    return it == index_.end() ? nullptr : &entries_[it->second];
 }
 
 const ActionManager::Entry* ActionManager::find(const Node* target) const {
-    auto it = targets_.find(target);
-    return it == targets_.end() ? nullptr : &it->second;
+    auto it = index_.find(target);
+    return it == index_.end() ? nullptr : &entries_[it->second];
+}
+
+void ActionManager::retire(Entry& entry) {
+    index_.erase(entry.target);
+    entry.target = nullptr;
+    ++retired_;
 }
 
 void ActionManager::addAction(RefPtr<Action> action, Node* target, bool paused) {
     if (!action || !target) return;
-    Entry* e = find(target);
-    if (!e) {
-        e = &targets_[target];
-        e->serial = nextSerial_++;
-        e->paused = paused;
-        order_.push_back({target, e->serial});
+    if (action->getTarget()) {
+        assert(!"addAction: the action is already running; make a new one for each node");
+        log("ActionManager: an action that is already running was run again; ignored");
+        return;
     }
+    auto [it, added] = index_.try_emplace(target, entries_.size());
+    if (added) entries_.push_back(Entry{target, {}, paused});
+    const size_t at = it->second;
+    entries_[at].paused = paused;  // a target's actions all wait or all run, with the target
     action->startWithTarget(target);
-    e->actions.push_back(std::move(action));
+    entries_[at].actions.push_back(std::move(action));
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -35,10 +53,10 @@ void ActionManager::removeAction(Action* action) {
     if (!e) return;
     for (auto& a : e->actions) {
         if (a.get() == action) {
-            RefPtr<Action> keep = a;  // stop() may run code that releases the last other reference
+            RefPtr<Action> keep = std::move(a);  // stop() may run code that drops the last other reference
             a.reset();
             keep->stop();
-            break;
+            return;
         }
     }
 }
@@ -48,24 +66,20 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     if (!e) return;
     for (auto& a : e->actions) {
         if (a && a->getTag() == tag) {
-            RefPtr<Action> keep = a;
+            RefPtr<Action> keep = std::move(a);
             a.reset();
             keep->stop();
-            break;
+            return;
         }
     }
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    auto it = targets_.find(target);
-    if (it == targets_.end()) return;
+    Entry* e = find(target);
+    if (!e) return;
     std::vector<RefPtr<Action>> actions;
-    actions.swap(it->second.actions);
-    if (target == updatingTarget_) {
-        updatingTargetRemoved_ = true;  // update() erases the entry once it is back in control
-    } else {
-        targets_.erase(it);
-    }
+    actions.swap(e->actions);
+    retire(*e);  // an update in progress sees the entry gone and stops stepping it
     for (auto& a : actions) {
         if (a) a->stop();
     }
@@ -97,55 +111,55 @@ void ActionManager::resumeTarget(Node* target) {
 
 size_t ActionManager::actionCount() const {
     size_t n = 0;
-    for (auto& [t, e] : targets_) {
+    for (const Entry& e : entries_) {
         n += static_cast<size_t>(std::count_if(e.actions.begin(), e.actions.end(),
                                                [](const RefPtr<Action>& a) { return bool(a); }));
     }
     return n;
 }
 
-void ActionManager::compactOrder() {
-    std::erase_if(order_, [this](const Slot& s) {
-        const Entry* e = find(s.target);
-        return !e || e->serial != s.serial;
-    });
+void ActionManager::compact() {
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (!entries_[i].target) continue;
+        if (kept != i) {
+            entries_[kept] = std::move(entries_[i]);
+            index_[entries_[kept].target] = kept;
+        }
+        ++kept;
+    }
+    entries_.resize(kept);
+    retired_ = 0;
 }
 
 void ActionManager::update(float dt) {
-    // Targets that get their first action during this update start in the next frame.
-    const size_t targetCount = order_.size();
-    for (size_t idx = 0; idx < targetCount; ++idx) {
-        const Slot slot = order_[idx];
-        auto it = targets_.find(slot.target);
-        if (it == targets_.end() || it->second.serial != slot.serial) continue;
-        if (it->second.paused) continue;
-
-        updatingTarget_ = slot.target;
-        updatingTargetRemoved_ = false;
-        // Actions started on this target during its own update start in the next frame too.
-        const size_t actionCount = it->second.actions.size();
-        for (size_t i = 0; i < actionCount && !updatingTargetRemoved_; ++i) {
-            Entry& e = it->second;  // references into unordered_map survive rehashing
-            RefPtr<Action> action = e.actions[i];
-            if (!action) continue;
+    assert(!updating_ && "ActionManager::update called from inside an action");
+    updating_ = true;
+    // Entries are looked up by index every time: an action may start actions on other nodes,
+    // which can move the entries in memory, or end its own node's actions.
+    const size_t targetCount = entries_.size();
+    for (size_t i = 0; i < targetCount; ++i) {
+        Node* const target = entries_[i].target;
+        if (!target || entries_[i].paused) continue;
+        const size_t actionCount = entries_[i].actions.size();
+        for (size_t j = 0; j < actionCount && entries_[i].target == target; ++j) {
+            if (!entries_[i].actions[j]) continue;
+            RefPtr<Action> action = entries_[i].actions[j];  // alive while it runs, whatever it removes
             action->step(dt);
-            if (updatingTargetRemoved_) break;
-            if (action->isDone()) {
-                Entry& again = it->second;
-                if (i < again.actions.size() && again.actions[i] == action) again.actions[i].reset();
+            Entry& e = entries_[i];
+            if (e.target != target) break;  // the node's actions were stopped (or the node destroyed)
+            if (e.actions[j] == action && action->isDone()) {
+                e.actions[j].reset();
                 action->stop();
             }
         }
-        updatingTarget_ = nullptr;
-
-        it = targets_.find(slot.target);
-        if (it == targets_.end()) continue;
-        Entry& e = it->second;
+        Entry& e = entries_[i];
+        if (e.target != target) continue;
         std::erase_if(e.actions, [](const RefPtr<Action>& a) { return !a; });
-        if (e.actions.empty()) targets_.erase(it);
-        updatingTargetRemoved_ = false;
+        if (e.actions.empty()) retire(e);
     }
-    if (order_.size() > 2 * targets_.size() + 64) compactOrder();
+    updating_ = false;
+    if (retired_ * 2 > entries_.size()) compact();
 }
 
 } // namespace engine

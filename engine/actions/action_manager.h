@@ -1,12 +1,13 @@
 // ActionManager: runs every node's actions once per frame.
 //
-// A node's actions run in the order they were started. An action that finishes is removed in
-// the same frame, so it no longer counts as running. Actions of a node that is not on the stage
-// (not running) wait, paused, until it enters; all of a node's actions die with it.
+// A node's actions run in the order they were started, and nodes in the order they got their
+// first action. An action that finishes is removed in the same frame, so it no longer counts as
+// running. Actions of a node that is not on the stage (not running) wait, paused, until it
+// enters; all of a node's actions die with it, also when the node is destroyed by one of its
+// own actions (a remove-self at the end of a sequence).
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     ActionManager& operator=(const ActionManager&) = delete;
     ~ActionManager();
 
+    /// Starts the action on the target (it takes the target's starting values now); it is
+    /// stepped from the next update. An action that is already running somewhere is refused.
     void addAction(RefPtr<Action> action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
@@ -33,30 +36,30 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
 
-    /// Steps every action of every unpaused target by dt seconds.
+    /// Steps every action of every unpaused target by dt seconds. Targets and actions that are
+    /// started during the update begin in the next one.
     void update(float dt);
     /// Total actions held, for benchmarks and tests.
     size_t actionCount() const;
 
 private:
     struct Entry {
-        std::vector<RefPtr<Action>> actions;  // a stopped action leaves a null slot until compacted
+        Node* target = nullptr;               // null once the target has no actions left
+        std::vector<RefPtr<Action>> actions;  // a stopped action leaves a null slot until update tidies it
         bool paused = false;
-        uint64_t serial = 0;  // matches the target's slot in order_
-    };
-    struct Slot {
-        const Node* target;
-        uint64_t serial;
     };
     Entry* find(const Node* target);
     const Entry* find(const Node* target) const;
-    void compactOrder();
+    /// Forgets the entry's target; update skips it and compaction drops it.
+    void retire(Entry& entry);
+    void compact();
 
-    std::unordered_map<const Node*, Entry> targets_;
-    std::vector<Slot> order_;  // targets in the order they got their first action
-    uint64_t nextSerial_ = 1;
-    const Node* updatingTarget_ = nullptr;
-    bool updatingTargetRemoved_ = false;
+    // Dense, in order of arrival, so that a frame is one pass over memory; the index finds a
+    // node's entry for the calls that come from the node.
+    std::vector<Entry> entries_;
+    std::unordered_map<const Node*, size_t> index_;
+    size_t retired_ = 0;
+    bool updating_ = false;
 };
 
 } // namespace engine

@@ -129,6 +129,10 @@ void Director::finishTransition() {
 // --- Time ----------------------------------------------------------------------------------
 
 void Director::tick(float dt) {
+    if (updateFrame(dt)) drawScene();
+}
+
+bool Director::updateFrame(float dt) {
     totalTime_ += dt;
     ++totalFrames_;
     if (purgePending_) {
@@ -145,15 +149,15 @@ void Director::tick(float dt) {
         }
         nextScene_.reset();
         fading_ = false;
-        return;
+        return false;
     }
-    if (ended_) return;
-    if (paused_) return;  // timers, actions and drawing all stop
+    if (ended_) return false;
+    if (paused_) return false;  // timers, actions and drawing all stop
     scheduler_->update(dt);
     actionManager_->update(dt);
     updateTransition(dt);
     if (nextScene_) setNextScene();
-    drawScene();
+    return true;
 }
 
 void Director::pause() { paused_ = true; }

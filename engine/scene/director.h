@@ -51,6 +51,9 @@ public:
     // --- Time ----------------------------------------------------------------------------
     /// One frame: timers, actions, transition, drawing.
     void tick(float dt);
+    /// One frame without the drawing: what tick does up to the transition. Returns whether the
+    /// frame ran (not when paused or ended). Benchmarks of the update use it.
+    bool updateFrame(float dt);
     void pause();
     void resume();
     bool isPaused() const { return paused_; }
