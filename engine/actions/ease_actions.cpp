@@ -61,24 +61,4 @@ void ActionEase::update(float t) {
     if (target_ && inner_) inner_->update(ease(t));
 }
 
-RefPtr<EaseElasticIn> EaseElasticIn::create(RefPtr<ActionInterval> inner, float period) {
-    return RefPtr<EaseElasticIn>(new EaseElasticIn(std::move(inner), period));
-}
-
-RefPtr<EaseElasticOut> EaseElasticOut::create(RefPtr<ActionInterval> inner, float period) {
-    return RefPtr<EaseElasticOut>(new EaseElasticOut(std::move(inner), period));
-}
-
-RefPtr<EaseElasticInOut> EaseElasticInOut::create(RefPtr<ActionInterval> inner, float period) {
-    return RefPtr<EaseElasticInOut>(new EaseElasticInOut(std::move(inner), period));
-}
-
-RefPtr<EaseOut> EaseOut::create(RefPtr<ActionInterval> inner, float rate) {
-    return RefPtr<EaseOut>(new EaseOut(std::move(inner), rate));
-}
-
-RefPtr<EaseInOut> EaseInOut::create(RefPtr<ActionInterval> inner, float rate) {
-    return RefPtr<EaseInOut>(new EaseInOut(std::move(inner), rate));
-}
-
 } // namespace engine

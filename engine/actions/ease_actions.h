@@ -32,54 +32,27 @@ protected:
     RefPtr<ActionInterval> inner_;
 };
 
-class EaseElasticIn : public ActionEase {
+/// An ease along one of the curves above; the parameter is the period of an elastic ease or the
+/// rate of a rate ease.
+template <float (*Curve)(float t, float parameter)>
+class CurveEase : public ActionEase {
 public:
-    static RefPtr<EaseElasticIn> create(RefPtr<ActionInterval> inner, float period = 0.3f);
-    float ease(float t) const override { return ease::elasticIn(t, period_); }
+    static RefPtr<CurveEase> create(RefPtr<ActionInterval> inner, float parameter) {
+        return RefPtr<CurveEase>(new CurveEase(std::move(inner), parameter));
+    }
+    float ease(float t) const override { return Curve(t, parameter_); }
 
 protected:
-    EaseElasticIn(RefPtr<ActionInterval> inner, float period) : ActionEase(std::move(inner)), period_(period) {}
-    float period_;
+    CurveEase(RefPtr<ActionInterval> inner, float parameter) : ActionEase(std::move(inner)), parameter_(parameter) {}
+    float parameter_;
 };
 
-class EaseElasticOut : public ActionEase {
-public:
-    static RefPtr<EaseElasticOut> create(RefPtr<ActionInterval> inner, float period = 0.3f);
-    float ease(float t) const override { return ease::elasticOut(t, period_); }
-
-protected:
-    EaseElasticOut(RefPtr<ActionInterval> inner, float period) : ActionEase(std::move(inner)), period_(period) {}
-    float period_;
-};
-
-class EaseElasticInOut : public ActionEase {
-public:
-    static RefPtr<EaseElasticInOut> create(RefPtr<ActionInterval> inner, float period = 0.3f);
-    float ease(float t) const override { return ease::elasticInOut(t, period_); }
-
-protected:
-    EaseElasticInOut(RefPtr<ActionInterval> inner, float period) : ActionEase(std::move(inner)), period_(period) {}
-    float period_;
-};
-
-class EaseOut : public ActionEase {
-public:
-    static RefPtr<EaseOut> create(RefPtr<ActionInterval> inner, float rate);
-    float ease(float t) const override { return ease::rateOut(t, rate_); }
-
-protected:
-    EaseOut(RefPtr<ActionInterval> inner, float rate) : ActionEase(std::move(inner)), rate_(rate) {}
-    float rate_;
-};
-
-class EaseInOut : public ActionEase {
-public:
-    static RefPtr<EaseInOut> create(RefPtr<ActionInterval> inner, float rate);
-    float ease(float t) const override { return ease::rateInOut(t, rate_); }
-
-protected:
-    EaseInOut(RefPtr<ActionInterval> inner, float rate) : ActionEase(std::move(inner)), rate_(rate) {}
-    float rate_;
-};
+/// EaseElasticOut::create(ScaleTo::create(0.8f, 1.0f), 0.8f): grows past 1.0 and settles.
+using EaseElasticIn = CurveEase<ease::elasticIn>;
+using EaseElasticOut = CurveEase<ease::elasticOut>;
+using EaseElasticInOut = CurveEase<ease::elasticInOut>;
+/// EaseOut::create(action, rate), EaseInOut::create(action, rate).
+using EaseOut = CurveEase<ease::rateOut>;
+using EaseInOut = CurveEase<ease::rateInOut>;
 
 } // namespace engine
