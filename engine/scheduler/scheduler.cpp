@@ -26,6 +26,7 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
         if (t.target == target) t.cancelled = true;
     }
     if (!updating_) std::erase_if(timers_, [](const Timer& t) { return t.cancelled; });
+    unscheduleUpdate(target);
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
@@ -37,12 +38,35 @@ void Scheduler::pauseTarget(const void* target) {
     for (auto& t : timers_) {
         if (t.target == target) t.paused = true;
     }
+    for (auto& u : updaters_) {
+        if (u.target == target) u.paused = true;
+    }
 }
 
 void Scheduler::resumeTarget(const void* target) {
     for (auto& t : timers_) {
         if (t.target == target) t.paused = false;
     }
+    for (auto& u : updaters_) {
+        if (u.target == target) u.paused = false;
+    }
+}
+
+void Scheduler::scheduleUpdate(Callback callback, const void* target, bool paused) {
+    unscheduleUpdate(target);
+    updaters_.push_back({target, std::move(callback), paused, false});
+}
+
+void Scheduler::unscheduleUpdate(const void* target) {
+    for (auto& u : updaters_) {
+        if (u.target == target) u.cancelled = true;
+    }
+    if (!updating_) std::erase_if(updaters_, [](const Updater& u) { return u.cancelled; });
+}
+
+bool Scheduler::isUpdateScheduled(const void* target) const {
+    return std::any_of(updaters_.begin(), updaters_.end(),
+                       [&](const Updater& u) { return !u.cancelled && u.target == target; });
 }
 
 size_t Scheduler::pendingCount() const {
@@ -51,6 +75,11 @@ size_t Scheduler::pendingCount() const {
 
 void Scheduler::update(float dt) {
     updating_ = true;
+    const size_t updaterCount = updaters_.size();
+    for (size_t i = 0; i < updaterCount; ++i) {
+        Updater& u = updaters_[i];  // stays in place while the callback schedules others
+        if (!u.cancelled && !u.paused) u.callback(dt);
+    }
     // Timers scheduled by a callback in this frame start counting in the next one.
     const size_t count = timers_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -66,6 +95,7 @@ void Scheduler::update(float dt) {
     }
     updating_ = false;
     std::erase_if(timers_, [](const Timer& t) { return t.cancelled; });
+    std::erase_if(updaters_, [](const Updater& u) { return u.cancelled; });
 }
 
 } // namespace engine

@@ -1,11 +1,14 @@
-// Scheduler: one-shot callbacks on a target after a delay, keyed by (target, key).
+// Scheduler: one-shot callbacks on a target after a delay, keyed by (target, key), and
+// per-frame updates (one per target).
 //
 // Scheduling a key that is already pending on the target replaces it (re-arms it). Timers of a
 // target that is not on the stage wait, paused, until it enters; they die with their target.
-// Timers that come due in the same frame fire in the order they were scheduled.
+// Timers that come due in the same frame fire in the order they were scheduled. Each frame the
+// per-frame updates run first, in the order they were scheduled, then the timers.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +31,13 @@ public:
     void pauseTarget(const void* target);
     void resumeTarget(const void* target);
 
+    /// Calls `callback` every frame with the frame's dt, from the next frame on, until
+    /// unscheduleUpdate (or unscheduleAllForTarget). One per target: scheduling again replaces
+    /// it. It pauses and resumes with the target's timers. A callback may unschedule itself.
+    void scheduleUpdate(Callback callback, const void* target, bool paused);
+    void unscheduleUpdate(const void* target);
+    bool isUpdateScheduled(const void* target) const;
+
     /// Advances every unpaused timer by dt seconds and fires those that come due.
     void update(float dt);
     size_t pendingCount() const;
@@ -42,7 +52,15 @@ private:
         bool paused;
         bool cancelled;
     };
+    struct Updater {
+        const void* target;
+        Callback callback;
+        bool paused;
+        bool cancelled;
+    };
     std::vector<Timer> timers_;
+    // A deque: an update that schedules another must not move the one that is running.
+    std::deque<Updater> updaters_;
     bool updating_ = false;
 };
 
