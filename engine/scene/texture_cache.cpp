@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "engine/base/log.h"
 #include "engine/platform/assets.h"
 
@@ -51,6 +53,17 @@ RefPtr<Texture> decodePicture(const std::vector<uint8_t>& bytes, const std::stri
         std::copy(row, row + rgba->w * 4, pixels.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
     }
     SDL_UnlockSurface(rgba);
+    // libtiff hands pictures over with their alpha already multiplied in; undo it here so the
+    // texture does not multiply it a second time.
+    const bool tiff = bytes.size() >= 4 && ((bytes[0] == 'I' && bytes[1] == 'I' && bytes[2] == 42 && bytes[3] == 0) ||
+                                            (bytes[0] == 'M' && bytes[1] == 'M' && bytes[2] == 0 && bytes[3] == 42));
+    if (tiff) {
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            const unsigned a = pixels[i + 3];
+            if (a == 0 || a == 255) continue;
+            for (size_t c = 0; c < 3; ++c) pixels[i + c] = static_cast<uint8_t>(std::min(255u, (pixels[i + c] * 255u + a / 2) / a));
+        }
+    }
     RefPtr<Texture> t = Texture::createFromStraightRGBA(rgba->w, rgba->h, pixels.data(), name);
     SDL_FreeSurface(rgba);
     return t;
