@@ -22,6 +22,27 @@ constexpr uint32_t kMaxQuadsPerDraw = 65536 / 4;
 
 GLRenderer* g_active = nullptr;
 
+// Solid colour (colour layers, the fade veil): the vertex colour alone, with no texture to read.
+const char* kSolidFragmentShader = R"(#ifdef GL_ES
+precision lowp float;
+#endif
+varying vec4 v_fragmentColor;
+void main() {
+    gl_FragColor = v_fragmentColor;
+}
+)";
+
+// Pictures drawn untinted at full opacity (most of them): the texture alone.
+const char* kPlainFragmentShader = R"(#ifdef GL_ES
+precision mediump float;
+#endif
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
 void orthographic(float* m, float width, float height, bool topRowFirst) {
     std::fill(m, m + 16, 0.0f);
     m[0] = 2.0f / width;
@@ -92,6 +113,8 @@ GLRenderer::GLRenderer() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     standard_ = Program::create(standardVertexShader(), standardFragmentShader());
+    solid_ = Program::create(standardVertexShader(), kSolidFragmentShader);
+    plain_ = Program::create(standardVertexShader(), kPlainFragmentShader);
 }
 
 GLRenderer::~GLRenderer() {
@@ -103,6 +126,9 @@ GLRenderer::~GLRenderer() {
         t->gpuHandle = 0;
         t->gpuFramebuffer = 0;
     }
+    standard_.reset();
+    solid_.reset();
+    plain_.reset();
     for (auto& [program, info] : programs_) {
         glDeleteProgram(info.name);
         const_cast<Program*>(program)->gpuHandle = 0;
@@ -147,9 +173,32 @@ void GLRenderer::beginPass(const float* projection) {
     glEnableVertexAttribArray(kPosition);
     glEnableVertexAttribArray(kTexCoord);
     glEnableVertexAttribArray(kColor);
+    blendEnabled_ = true;
     boundProgram_ = 0;
     boundTexture_ = 0;
     blendKnown_ = false;
+}
+
+bool GLRenderer::allWhite(const Quad* quads, uint32_t count) {
+    for (uint32_t q = 0; q < count; ++q) {
+        for (const Vertex& v : quads[q].corners) {
+            if (!(v.color == Color4B{255, 255, 255, 255})) return false;
+        }
+    }
+    return true;
+}
+
+bool GLRenderer::coversOpaquely(const DrawCommand& first, const Quad* quads, uint32_t count) {
+    // Drawing opaque pixels with the usual premultiplied blending changes nothing against
+    // writing them straight, and writing is cheaper than reading the screen back.
+    if (first.programState || !(first.blend == BlendFunc::alphaPremultiplied())) return false;
+    if (first.texture && !first.texture->isOpaque()) return false;
+    for (uint32_t q = 0; q < count; ++q) {
+        for (const Vertex& v : quads[q].corners) {
+            if (v.color.a != 255) return false;
+        }
+    }
+    return true;
 }
 
 void GLRenderer::renderFrame(const RenderQueue& queue, Size designSize) {
@@ -163,7 +212,7 @@ void GLRenderer::renderFrame(const RenderQueue& queue, Size designSize) {
                  designSize.height > 0 ? designSize.height : static_cast<float>(surfaceHeight_), false);
     glViewport(0, 0, surfaceWidth_, surfaceHeight_);
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);  // nothing draws with depth or stencil
     beginPass(projection);
     drawCalls_ = drawQueue(queue);
     quads_ = static_cast<uint32_t>(queue.quads().size());
@@ -283,18 +332,28 @@ uint32_t GLRenderer::drawQueue(const RenderQueue& queue) {
         i = j;
         if (count == 0) continue;
 
-        ProgramInfo* program = useProgramState(first.programState);
+        const Variant variant = first.texture == nullptr          ? Variant::Solid
+                                : allWhite(source + start, count) ? Variant::Plain
+                                                                  : Variant::Tinted;
+        ProgramInfo* program = useProgramState(first.programState, variant);
         if (!program) continue;
         GLuint textureName = whiteTexture_;
         if (first.texture) {
             ensureTexture(*first.texture);
             textureName = first.texture->gpuHandle;
         }
+        // The solid program reads no texture: leave the binding as it is.
+        if (program->solid) textureName = boundTexture_;
         if (textureName != boundTexture_) {
             glBindTexture(GL_TEXTURE_2D, textureName);
             boundTexture_ = textureName;
         }
-        if (!blendKnown_ || !(boundBlend_ == first.blend)) {
+        const bool blending = !coversOpaquely(first, source + start, count);
+        if (blending != blendEnabled_) {
+            if (blending) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+            blendEnabled_ = blending;
+        }
+        if (blending && (!blendKnown_ || !(boundBlend_ == first.blend))) {
             glBlendFunc(first.blend.src, first.blend.dst);
             boundBlend_ = first.blend;
             blendKnown_ = true;
@@ -374,10 +433,16 @@ int GLRenderer::uniformLocation(ProgramInfo& info, const std::string& name) {
     return location;
 }
 
-GLRenderer::ProgramInfo* GLRenderer::useProgramState(ProgramState* state) {
+GLRenderer::ProgramInfo* GLRenderer::useProgramState(ProgramState* state, Variant variant) {
     ProgramInfo* info = nullptr;
     if (state && state->getProgram()) info = programInfo(*state->getProgram());
     const bool own = info != nullptr;
+    // The standard program, or one of its cheaper twins where they draw the same.
+    if (!info && variant == Variant::Solid) {
+        info = programInfo(*solid_);
+        if (info) info->solid = true;
+    }
+    if (!info && variant == Variant::Plain) info = programInfo(*plain_);
     if (!info) info = programInfo(*standard_);
     if (!info) return nullptr;  // the standard program itself cannot be built: nothing to draw with
 

@@ -58,6 +58,7 @@ private:
         int projection = -1;
         uint64_t projectionSerial = 0;
         std::unordered_map<std::string, int> locations;
+        bool solid = false;  // reads no texture
     };
 
     void beginPass(const float* projection);
@@ -65,10 +66,13 @@ private:
     void ensureTexture(Texture& texture);
     void ensureFramebuffer(Texture& target);
     /// The program to draw a command with (the standard one when its own failed to build).
-    ProgramInfo* useProgramState(ProgramState* state);
+    enum class Variant { Tinted, Plain, Solid };  // of the standard program
+    ProgramInfo* useProgramState(ProgramState* state, Variant variant);
+    static bool allWhite(const Quad* quads, uint32_t count);
     ProgramInfo* programInfo(Program& program);
     bool buildProgram(Program& program);
     int uniformLocation(ProgramInfo& info, const std::string& name);
+    static bool coversOpaquely(const DrawCommand& first, const Quad* quads, uint32_t count);
     void ensureIndices(uint32_t quads);
     void setVertexPointers(uint32_t firstQuad);
 
@@ -92,12 +96,15 @@ private:
     float projection_[16] = {};
     uint64_t projectionSerial_ = 0;
     RefPtr<Program> standard_;
+    RefPtr<Program> solid_;
+    RefPtr<Program> plain_;
     std::unordered_map<const Program*, ProgramInfo> programs_;
     std::unordered_set<Texture*> textures_;  // every texture with a GPU copy made here
 
     // Within one pass: what is bound now.
     uint32_t boundProgram_ = 0;
     uint32_t boundTexture_ = 0;
+    bool blendEnabled_ = true;
     bool blendKnown_ = false;
     BlendFunc boundBlend_;
 };

@@ -32,6 +32,8 @@ public:
     /// backend released the CPU copy.
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     void releasePixels() { std::vector<uint8_t>().swap(pixels_); }
+    /// Whether every pixel is fully opaque (known for decoded pictures; false for render targets).
+    bool isOpaque() const { return opaque_; }
     /// Whether this is the placeholder shown for a missing or broken picture.
     bool isPlaceholder() const { return placeholder_; }
     void setPlaceholder(bool p) { placeholder_ = p; }
@@ -50,6 +52,7 @@ private:
     std::string name_;
     std::vector<uint8_t> pixels_;
     bool placeholder_ = false;
+    bool opaque_ = false;
 };
 
 } // namespace engine
