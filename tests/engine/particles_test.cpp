@@ -1,5 +1,3 @@
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 #include <zlib.h>
@@ -68,25 +66,6 @@ std::vector<uint8_t> toBinaryPlist(const std::string& xml) {
     plist_to_bin_free(bin);
     plist_free(root);
     return out;
-}
-
-// A small PNG: the top half opaque red, the bottom half half-transparent white.
-std::vector<uint8_t> pngPicture(const salon_test::ScratchAssets& assets, int w, int h) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    for (int y = 0; y < h; ++y) {
-        auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
-        for (int x = 0; x < w; ++x) {
-            const bool top = y < h / 2;
-            const uint8_t px[4] = {255, static_cast<uint8_t>(top ? 0 : 255), static_cast<uint8_t>(top ? 0 : 255),
-                                   static_cast<uint8_t>(top ? 255 : 128)};
-            std::copy(px, px + 4, row + x * 4);
-        }
-    }
-    const auto path = assets.folder() / "picture-maker.png";
-    IMG_SavePNG(surface, path.string().c_str());
-    SDL_FreeSurface(surface);
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The same picture as an uncompressed little-endian TIFF (RGBA, unassociated alpha).
@@ -177,7 +156,7 @@ protected:
     void SetUp() override {
         StageTest::SetUp();
         engine::randomSource().seed(1234);
-        assets.write("spark.png", pngPicture(assets, 8, 8));
+        assets.write("spark.png", salon_test::pngPicture(8, 8));
     }
     void TearDown() override {
         StageTest::TearDown();
@@ -275,7 +254,7 @@ TEST_F(ParticlesTest, MissingKeysReadZeroAndMissingBlendKeysBlendNormally) {
 }
 
 TEST_F(ParticlesTest, EmbeddedPngAndTiffPicturesLoadGzippedOrPlain) {
-    const std::vector<uint8_t> png = pngPicture(assets, 4, 6);
+    const std::vector<uint8_t> png = salon_test::pngPicture(4, 6);
     const struct {
         const char* file;
         std::string data;

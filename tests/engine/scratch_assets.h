@@ -1,6 +1,10 @@
 // Test support: a scratch asset folder, and the engine's log and trace lines caught in memory.
 #pragma once
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +51,27 @@ private:
     std::filesystem::path folder_;
     std::string previousRoot_;
 };
+
+/// A PNG file's bytes: the top half opaque red, the bottom half white at half alpha.
+inline std::vector<uint8_t> pngPicture(int w, int h) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < w; ++x) {
+            const bool top = y < h / 2;
+            const uint8_t px[4] = {255, static_cast<uint8_t>(top ? 0 : 255), static_cast<uint8_t>(top ? 0 : 255),
+                                   static_cast<uint8_t>(top ? 255 : 128)};
+            std::copy(px, px + 4, row + x * 4);
+        }
+    }
+    std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4 + 4096);
+    SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
+    IMG_SavePNG_RW(surface, rw, 0);
+    out.resize(static_cast<size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(surface);
+    return out;
+}
 
 /// Collects the log lines written while it lives (and keeps them off standard error).
 class LogCatcher {
