@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/actions/action.h"
+#include "engine/actions/actions.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/events/event_listener.h"
 #include "engine/render/canvas.h"
@@ -58,23 +58,11 @@ RefPtr<Texture> star(int radius, Color3B color) {
     return Texture::createFromStraightRGBA(size, size, px.data(), "<demo star>");
 }
 
-// Circles round a centre forever, turning as it goes.
-class Wander final : public ActionInterval {
-public:
-    static RefPtr<Wander> create(Vec2 centre, float radius, float speed, float spin) {
-        return RefPtr<Wander>(new Wander(centre, radius, speed, spin));
-    }
-    void update(float) override {
-        const float t = getElapsed();
-        target_->setPosition(centre_ + Vec2{std::cos(t * speed_), std::sin(t * speed_ * 1.3f)} * radius_);
-        target_->setRotation(t * spin_);
-    }
-
-private:
-    Wander(Vec2 c, float r, float speed, float spin) : ActionInterval(1e9f), centre_(c), radius_(r), speed_(speed), spin_(spin) {}
-    Vec2 centre_;
-    float radius_, speed_, spin_;
-};
+// Back and forth by `delta` forever, easing at both ends.
+RefPtr<Action> drift(Vec2 delta, float seconds) {
+    return RepeatForever::create(Sequence::create(EaseInOut::create(MoveBy::create(seconds, delta), 2.0f),
+                                                  EaseInOut::create(MoveBy::create(seconds, -delta), 2.0f)));
+}
 
 class DemoLayer final : public Layer {
 public:
@@ -94,12 +82,16 @@ public:
             auto pic = disc(30 + 6 * (i % 4), colours[i % 5], "<demo bubble>");
             auto s = Sprite::createWithTexture(pic.get());
             const float fx = static_cast<float>(i % 3 + 1) / 4.0f, fy = static_cast<float>(i / 3 + 1) / 6.0f;
-            s->runAction(Wander::create({win.width * fx, win.height * fy}, 40.0f + 5.0f * static_cast<float>(i),
-                                        0.6f + 0.1f * static_cast<float>(i % 4), 20.0f * static_cast<float>(i % 3)));
+            s->setPosition(win.width * fx, win.height * fy);
+            const float k = static_cast<float>(i);
+            s->runAction(drift({std::cos(k) * (40.0f + 4.0f * k), std::sin(k * 1.7f) * 60.0f}, 1.2f + 0.15f * k));
             addChild(s, 1);
         }
         auto st = Sprite::createWithTexture(star(90, {255, 190, 40}).get());
-        st->runAction(Wander::create({win.width / 2, win.height / 2}, 30.0f, 0.4f, 45.0f));
+        st->setPosition(win.width / 2, win.height / 2);
+        st->runAction(RepeatForever::create(RotateBy::create(4.0f, 360.0f)));
+        st->runAction(RepeatForever::create(
+            Sequence::create(ScaleTo::create(0.8f, 1.15f), ScaleTo::create(0.8f, 1.0f), DelayTime::create(0.4f))));
         addChild(st, 2);
 
         // The veil: a canvas over everything, wiped away where the mouse drags.
