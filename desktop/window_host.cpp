@@ -234,7 +234,8 @@ void WindowHost::run(const Callbacks& cb) {
             continue;
         }
         while (running_ && SDL_PollEvent(&e)) handle(e, cb);
-        if (!running_ || background_) continue;
+        if (!running_ || Director::getInstance()->isEnded()) break;  // the input may have ended it
+        if (background_) continue;
 
         SDL_GL_MakeCurrent(window_, context_);
         if (cb.frame) cb.frame(options_.frameInterval); else Director::getInstance()->tick(options_.frameInterval);
