@@ -35,6 +35,13 @@ bool readSound(const std::string& file, std::vector<uint8_t>* bytes, std::string
     return true;
 }
 
+// Decodes a whole sound with the effects' decoder; null with `why` set when it does not decode.
+Mix_Chunk* decodeChunk(const std::vector<uint8_t>& bytes, std::string* why) {
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!chunk && why) *why = std::string("could not be decoded: ") + Mix_GetError();
+    return chunk;
+}
+
 class SdlAudioBackend final : public AudioBackend {
 public:
     SdlAudioBackend() : gains_(static_cast<size_t>(Mix_AllocateChannels(kInitialVoices)), 1.0f) {}
@@ -127,10 +134,7 @@ private:
             std::vector<uint8_t> bytes;
             std::string why;
             Mix_Chunk* chunk = nullptr;
-            if (readSound(file, &bytes, &why)) {
-                chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-                if (!chunk) why = std::string("could not be decoded: ") + Mix_GetError();
-            }
+            if (readSound(file, &bytes, &why)) chunk = decodeChunk(bytes, &why);
             it = chunks_.emplace(file, chunk).first;
             if (!chunk) failures_[file] = why;
         }
@@ -163,6 +167,17 @@ std::unique_ptr<AudioBackend> openSdlAudioBackend(std::string* error) {
         return nullptr;
     }
     return std::make_unique<SdlAudioBackend>();
+}
+
+std::string soundDecodeProblem(const std::vector<uint8_t>& bytes) {
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) return "the audio device is not open";
+    if (bytes.empty()) return "empty file";
+    std::string why;
+    Mix_Chunk* chunk = decodeChunk(bytes, &why);
+    if (!chunk) return why;
+    const bool silent = chunk->alen == 0;
+    Mix_FreeChunk(chunk);
+    return silent ? "decodes to no sound at all" : "";
 }
 
 std::unique_ptr<AudioBackend> createSdlAudioBackend() {

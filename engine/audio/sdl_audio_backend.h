@@ -4,8 +4,10 @@
 // SDL2_mixer cannot change a sound's pitch: the pitch argument is accepted and ignored.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_backend.h"
 
@@ -14,6 +16,11 @@ namespace engine {
 /// Opens the audio device (any SDL audio driver, the dummy one included); null with `error`
 /// set when it cannot be opened.
 std::unique_ptr<AudioBackend> openSdlAudioBackend(std::string* error);
+
+/// Decodes a whole sound held in memory with the decoder effects use (Mix_LoadWAV) and frees
+/// it again: "" when it gives some sound, else why not. Needs an open backend (openSdlAudioBackend;
+/// the dummy driver will do), since the mixer converts to the device's format while decoding.
+std::string soundDecodeProblem(const std::vector<uint8_t>& bytes);
 
 /// The factory the desktop host installs (AudioEngine::setBackendFactory): the SDL2_mixer
 /// backend, or, when no audio device opens, a logged fallback to the recording backend so that
