@@ -1,0 +1,208 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "engine/scene/texture_cache.h"
+#include "tools/salon-assets/asset_check.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using salon_assets::AssetCheckReport;
+using salon_assets::AssetManifest;
+
+// A scratch folder, removed with the object.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        static int serial = 0;
+        path_ = fs::temp_directory_path() /
+                ("salon-checker-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+        fs::create_directories(path_);
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    std::string str() const { return path_.string(); }
+
+private:
+    fs::path path_;
+};
+
+std::vector<uint8_t> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+void writeFile(const std::string& path, const std::string& text) { writeFile(path, std::vector<uint8_t>(text.begin(), text.end())); }
+
+// A plain picture of the given frame (BMP bytes; the picture decoder reads any format it knows).
+void writePicture(const std::string& path, int width, int height) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, 0xFF8040FF);
+    ASSERT_EQ(SDL_SaveBMP(s, path.c_str()), 0) << SDL_GetError();
+    SDL_FreeSurface(s);
+}
+
+std::vector<std::string> files(const std::vector<salon_assets::AssetProblem>& problems) {
+    std::vector<std::string> names;
+    for (const auto& p : problems) names.push_back(p.file);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+AssetManifest theManifest() {
+    std::string error;
+    auto m = salon_assets::loadAssetManifest(salon_assets::defaultManifestPath(), &error);
+    EXPECT_TRUE(m) << error;
+    return m.value_or(AssetManifest{});
+}
+
+TEST(AssetCheck, CommittedPackPassesAndEachDamageInACopyIsReportedByName) {
+    const AssetManifest manifest = theManifest();
+    ASSERT_GT(manifest.fileCount(), 0u);
+    ScratchFolder pack;
+    fs::copy(std::string(SALON_SOURCE_DIR) + "/assets", pack.str(), fs::copy_options::recursive);
+
+    const AssetCheckReport before = salon_assets::checkAssetPack(manifest, pack.str());
+    std::ostringstream cleanOut;
+    salon_assets::printAssetCheckReport(before, cleanOut);
+    ASSERT_TRUE(before.clean()) << cleanOut.str();
+    EXPECT_EQ(before.extraFiles, std::vector<std::string>{}) << "the committed pack holds files the manifest does not list";
+    EXPECT_EQ(before.filesChecked, manifest.fileCount());
+
+    // One fault of every kind, each in another file.
+    fs::remove(pack / "MV_Hair3.png");
+    std::vector<uint8_t> png = readFile(pack / "Drop.png");
+    std::fill(png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2), png.end() - 12, 0x5A);
+    writeFile(pack / "Drop.png", png);
+    const std::vector<uint8_t> shower = readFile(pack / "Shower.mp3");
+    writeFile(pack / "Shower.mp3", std::vector<uint8_t>(shower.begin(), shower.end() - 50));  // plays, but is cut
+    writeFile(pack / "camera.mp3", "not a sound at all, only text that ends here\n");
+    const std::vector<uint8_t> water = readFile(pack / "water1.plist");
+    writeFile(pack / "water1.plist", std::vector<uint8_t>(water.begin(), water.begin() + static_cast<std::ptrdiff_t>(water.size() / 2)));
+    fs::copy_file(pack / "MV_Blush1.png", pack / "MV_Lips2.png", fs::copy_options::overwrite_existing);
+    writeFile(pack / "notes.txt", "an artist's note\n");
+
+    const AssetCheckReport after = salon_assets::checkAssetPack(manifest, pack.str());
+    EXPECT_FALSE(after.clean());
+    EXPECT_EQ(after.missing, std::vector<std::string>{"MV_Hair3.png"});
+    EXPECT_EQ(files(after.undecodablePictures), std::vector<std::string>{"Drop.png"});
+    EXPECT_EQ(files(after.undecodableSounds), (std::vector<std::string>{"Shower.mp3", "camera.mp3"}));
+    EXPECT_EQ(files(after.brokenParticles), std::vector<std::string>{"water1.plist"});
+    EXPECT_EQ(after.extraFiles, std::vector<std::string>{"notes.txt"});
+
+    const std::vector<uint8_t> blush = readFile(pack / "MV_Blush1.png");
+    const std::vector<uint8_t> lips = readFile(std::string(SALON_SOURCE_DIR) + "/assets/MV_Lips1.png");
+    auto blushPicture = engine::decodePicture(blush, "MV_Blush1.png", nullptr);
+    auto lipsPicture = engine::decodePicture(lips, "MV_Lips1.png", nullptr);
+    ASSERT_TRUE(blushPicture && lipsPicture);
+    ASSERT_EQ(after.familyMismatches.size(), 1u);
+    const auto& m = after.familyMismatches[0];
+    EXPECT_EQ(m.family, "lips");
+    EXPECT_EQ(m.file, "MV_Lips2.png");
+    EXPECT_EQ(std::pair(m.width, m.height), std::pair(blushPicture->width(), blushPicture->height()));
+    EXPECT_EQ(std::pair(m.familyWidth, m.familyHeight), std::pair(lipsPicture->width(), lipsPicture->height()));
+    EXPECT_EQ(m.sharing + 1, m.decoded);
+
+    std::ostringstream out;
+    salon_assets::printAssetCheckReport(after, out);
+    const std::string text = out.str();
+    for (const char* line : {"missing: [MV_Hair3.png]\n", "undecodable picture: [Drop.png] ",
+                             "undecodable sound: [Shower.mp3] the last frame is cut short",
+                             "undecodable sound: [camera.mp3] could not be decoded", "family mismatch: lips: [MV_Lips2.png] is ",
+                             "broken particle description: [water1.plist] ", "note: [notes.txt] is not in the manifest\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << "no \"" << line << "\" in:\n" << text;
+    }
+    const std::string summary = "salon-assets: " + std::to_string(manifest.fileCount()) +
+                                " files checked, 1 missing, 3 undecodable, 1 family mismatches, 1 broken particle "
+                                "descriptions; 1 not in the manifest\n";
+    ASSERT_GE(text.size(), summary.size());
+    EXPECT_EQ(text.substr(text.size() - summary.size()), summary);
+}
+
+TEST(AssetCheck, FamiliesAreMeasuredAgainstTheirMajorityFrame) {
+    struct {
+        ScratchFolder folder;
+        AssetManifest manifest;
+    } p;
+    p.manifest.pictures = {"a.png", "b.png", "c.png", "d.png", "e.png", "f.png", "g.png"};
+    p.manifest.families = {{"three", {"a.png", "b.png", "c.png"}},  // c is the odd one out
+                           {"tie", {"d.png", "e.png"}},             // the first listed sets the frame
+                           {"gap", {"f.png", "g.png"}}};            // g is missing: nothing to compare
+    writePicture(p.folder / "a.png", 4, 4);
+    writePicture(p.folder / "b.png", 4, 4);
+    writePicture(p.folder / "c.png", 8, 6);
+    writePicture(p.folder / "d.png", 5, 5);
+    writePicture(p.folder / "e.png", 6, 6);
+    writePicture(p.folder / "f.png", 3, 3);
+
+    const AssetCheckReport r = salon_assets::checkAssetPack(p.manifest, p.folder.str());
+    EXPECT_EQ(r.missing, std::vector<std::string>{"g.png"});
+    ASSERT_EQ(r.familyMismatches.size(), 2u);
+    const auto& three = r.familyMismatches[0].family == "three" ? r.familyMismatches[0] : r.familyMismatches[1];
+    const auto& tie = r.familyMismatches[0].family == "tie" ? r.familyMismatches[0] : r.familyMismatches[1];
+    EXPECT_EQ(three.file, "c.png");
+    EXPECT_EQ(std::tuple(three.width, three.height, three.familyWidth, three.familyHeight), std::tuple(8, 6, 4, 4));
+    EXPECT_EQ(std::pair(three.sharing, three.decoded), std::pair(size_t{2}, size_t{3}));
+    EXPECT_EQ(tie.file, "e.png");
+    EXPECT_EQ(std::tuple(tie.familyWidth, tie.familyHeight), std::tuple(5, 5));
+}
+
+// Runs the program; its exit code, and its standard output in `out`.
+int runChecker(const std::string& arguments, std::string* out) {
+    ScratchFolder scratch;
+    const std::string command = std::string("'") + SALON_ASSETS_PROGRAM + "' " + arguments + " > '" +
+                                (scratch / "out.txt") + "' 2>&1";
+    const int status = std::system(command.c_str());
+    const std::vector<uint8_t> bytes = readFile(scratch / "out.txt");
+    *out = std::string(bytes.begin(), bytes.end());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(AssetCheck, ProgramExitsZeroWhenCleanOneWithProblemsTwoForBadUsage) {
+    ScratchFolder pack;
+    writeFile(pack / "manifest.json", R"({"format": 1, "pictures": [{"name": "a.png"}], "sounds": [],
+        "particles": [], "families": {}})");
+    writeFile(pack / "bad.json", R"({"format": 1, "pictures": [{"name": "a.png"}])");
+    writePicture(pack / "a.png", 2, 2);
+    const std::string manifest = " --manifest '" + (pack / "manifest.json") + "'";
+    ScratchFolder empty;
+
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        const char* output;
+    } cases[] = {
+        {"check '" + pack.str() + "'" + manifest, 0, "salon-assets: 1 files checked, 0 missing, 0 undecodable"},
+        {manifest + " check '" + empty.str() + "'", 1, "missing: [a.png]"},
+        {"check", 2, "usage: salon-assets check DIR"},
+        {"check '" + pack.str() + "' --colour", 2, "unknown option --colour"},
+        {"check '" + (pack / "a.png") + "'", 2, "is not a folder"},
+        {"check '" + pack.str() + "' --manifest '" + (pack / "none.json") + "'", 2, "none.json: cannot be read"},
+        {"check '" + pack.str() + "' --manifest '" + (pack / "bad.json") + "'", 2, "bad manifest: "},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_EQ(runChecker(c.arguments, &out), c.exitCode) << c.arguments << "\n" << out;
+        EXPECT_NE(out.find(c.output), std::string::npos) << c.arguments << "\n" << out;
+    }
+}
+
+} // namespace
