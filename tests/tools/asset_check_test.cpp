@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 
 #include "engine/scene/texture_cache.h"
@@ -87,7 +88,8 @@ TEST(AssetCheck, CommittedPackPassesAndEachDamageInACopyIsReportedByName) {
     EXPECT_EQ(before.extraFiles, std::vector<std::string>{}) << "the committed pack holds files the manifest does not list";
     EXPECT_EQ(before.filesChecked, manifest.fileCount());
 
-    // One fault of every kind, each in another file.
+    // One fault of every kind, each in another file (two particle descriptions: one that is no
+    // plist at all, one whose values cannot be).
     fs::remove(pack / "MV_Hair3.png");
     std::vector<uint8_t> png = readFile(pack / "Drop.png");
     std::fill(png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2), png.end() - 12, 0x5A);
@@ -97,6 +99,9 @@ TEST(AssetCheck, CommittedPackPassesAndEachDamageInACopyIsReportedByName) {
     writeFile(pack / "camera.mp3", "not a sound at all, only text that ends here\n");
     const std::vector<uint8_t> water = readFile(pack / "water1.plist");
     writeFile(pack / "water1.plist", std::vector<uint8_t>(water.begin(), water.begin() + static_cast<std::ptrdiff_t>(water.size() / 2)));
+    const std::vector<uint8_t> steam = readFile(pack / "steam.plist");
+    writeFile(pack / "steam.plist", std::regex_replace(std::string(steam.begin(), steam.end()),
+                                                       std::regex(R"((<key>maxParticles</key>\s*<integer>)\d+)"), "$010"));
     fs::copy_file(pack / "MV_Blush1.png", pack / "MV_Lips2.png", fs::copy_options::overwrite_existing);
     writeFile(pack / "notes.txt", "an artist's note\n");
 
@@ -105,7 +110,7 @@ TEST(AssetCheck, CommittedPackPassesAndEachDamageInACopyIsReportedByName) {
     EXPECT_EQ(after.missing, std::vector<std::string>{"MV_Hair3.png"});
     EXPECT_EQ(files(after.undecodablePictures), std::vector<std::string>{"Drop.png"});
     EXPECT_EQ(files(after.undecodableSounds), (std::vector<std::string>{"Shower.mp3", "camera.mp3"}));
-    EXPECT_EQ(files(after.brokenParticles), std::vector<std::string>{"water1.plist"});
+    EXPECT_EQ(files(after.brokenParticles), (std::vector<std::string>{"steam.plist", "water1.plist"}));
     EXPECT_EQ(after.extraFiles, std::vector<std::string>{"notes.txt"});
 
     const std::vector<uint8_t> blush = readFile(pack / "MV_Blush1.png");
@@ -127,11 +132,12 @@ TEST(AssetCheck, CommittedPackPassesAndEachDamageInACopyIsReportedByName) {
     for (const char* line : {"missing: [MV_Hair3.png]\n", "undecodable picture: [Drop.png] ",
                              "undecodable sound: [Shower.mp3] the last frame is cut short",
                              "undecodable sound: [camera.mp3] could not be decoded", "family mismatch: lips: [MV_Lips2.png] is ",
-                             "broken particle description: [water1.plist] ", "note: [notes.txt] is not in the manifest\n"}) {
+                             "broken particle description: [water1.plist] ",
+                             "broken particle description: [steam.plist] maxParticles: must be more than 0", "note: [notes.txt] is not in the manifest\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << "no \"" << line << "\" in:\n" << text;
     }
     const std::string summary = "salon-assets: " + std::to_string(manifest.fileCount()) +
-                                " files checked, 1 missing, 3 undecodable, 1 family mismatches, 1 broken particle "
+                                " files checked, 1 missing, 3 undecodable, 1 family mismatches, 2 broken particle "
                                 "descriptions; 1 not in the manifest\n";
     ASSERT_GE(text.size(), summary.size());
     EXPECT_EQ(text.substr(text.size() - summary.size()), summary);

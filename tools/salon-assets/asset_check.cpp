@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <plist/plist.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,6 +14,7 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/sdl_audio_backend.h"
+#include "engine/particles/particle_loader.h"
 #include "engine/platform/assets.h"
 #include "engine/scene/texture_cache.h"
 #include "tools/salon-assets/mp3_structure.h"
@@ -69,15 +69,6 @@ private:
     std::unique_ptr<engine::AudioBackend> backend_;
     std::string error_;
 };
-
-std::string particleProblem(const std::vector<uint8_t>& bytes) {
-    plist_t root = nullptr;
-    plist_from_memory(reinterpret_cast<const char*>(bytes.data()), static_cast<uint32_t>(bytes.size()), &root);
-    if (!root) return "not a property list";
-    const bool dict = plist_get_node_type(root) == PLIST_DICT;
-    plist_free(root);
-    return dict ? "" : "the property list does not hold a dictionary";
-}
 
 struct FrameSize {
     int width, height;
@@ -168,12 +159,18 @@ AssetCheckReport checkAssetPack(const AssetManifest& manifest, const std::string
 
     checkFamilies(manifest, sizes, report);
 
+    // The particle loader caches its textures by name; what it cached from another folder (an
+    // earlier check) must not stand in for this pack's pictures, and this pack's must not stay.
+    engine::TextureCache::getInstance()->removeUnusedTextures();
     for (const auto& particle : manifest.particles) {
-        auto bytes = readListed(particle.name, report, report.brokenParticles);
-        if (!bytes) continue;
-        std::string why = particleProblem(*bytes);
-        if (!why.empty()) report.brokenParticles.push_back({particle.name, why});
+        if (!engine::assetExists(particle.name)) {
+            report.missing.push_back(particle.name);
+            continue;
+        }
+        std::string why;
+        if (!engine::loadParticleDescription(particle.name, &why)) report.brokenParticles.push_back({particle.name, why});
     }
+    engine::TextureCache::getInstance()->removeUnusedTextures();
 
     findExtraFiles(manifest, folder, report);
     return report;
