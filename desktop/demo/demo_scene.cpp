@@ -14,6 +14,13 @@
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
+// Sparkles, the slider and sound.
+#include "engine/audio/audio_engine.h"
+#include "engine/audio/sdl_audio_backend.h"
+#include "engine/base/random.h"
+#include "engine/particles/particle_system.h"
+#include "engine/scheduler/scheduler.h"
+#include "engine/ui/slider.h"
 
 namespace desktop::demo {
 
@@ -110,7 +117,9 @@ public:
 
         auto touch = EventListenerTouchOneByOne::create();
         touch->onTouchBegan = [this](Touch* t, Event*) {
+            if (slider_->isTracking()) return false;  // the slider heard it first and keeps it
             wipe(t->getLocation(), t->getLocation());
+            firework(t->getLocation());
             return true;
         };
         touch->onTouchMoved = [this](Touch* t, Event*) { wipe(t->getPreviousLocation(), t->getLocation()); };
@@ -120,11 +129,65 @@ public:
             if (k == KeyCode::Back) Director::getInstance()->end();
         };
         getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+
+        addSparklesAndSlider(st.get());
+        AudioEngine::getInstance()->playBackgroundMusic("Background.mp3", true);
         return true;
     }
 
+    ~DemoLayer() override { AudioEngine::end(); }
+
 private:
     DemoLayer() = default;
+
+    // A sparkle trail streams behind the star (its particles stay where they were born), and
+    // an upright slider on the left sets how fast they fly.
+    void addSparklesAndSlider(Node* star) {
+        ParticleSettings s;
+        s.totalParticles = 120;
+        s.life = 1.2f;
+        s.lifeVar = 0.4f;
+        s.angle = 90;
+        s.angleVar = 180;
+        s.speed = 60;
+        s.speedVar = 20;
+        s.gravity = {0, -60};
+        s.posVar = {20, 20};
+        s.startSize = 16;
+        s.startSizeVar = 6;
+        s.endSize = 4;
+        s.endSpinVar = 360;
+        s.startColor = {0.95f, 0.45f, 0.7f, 1};
+        s.startColorVar = {0.05f, 0.3f, 0.3f, 0};
+        s.endColor = {1, 0.8f, 0.3f, 0};
+        sparkle_ = disc(12, {255, 255, 255}, "<demo sparkle>");
+        auto trail = ParticleSystem::createWithSettings(s, sparkle_.get());
+        trail_ = trail.get();
+        addChild(trail, 6);
+        // The trail follows the star: placed where it is each frame.
+        getScheduler()->scheduleUpdate([this, star](float) { trail_->setPosition(star->getPosition()); }, this, !isRunning());
+
+        auto slider = Slider::create("Untitled.png", "Sliderbutton copy.png", "Sliderbutton.png");
+        slider_ = slider.get();
+        slider_->setRotation(90);
+        slider_->setMinimumValue(0.2f);
+        slider_->setMaximumValue(1.0f);
+        slider_->setPosition(66, getContentSize().height / 2);
+        slider_->setValueChangedCallback([this](Slider* sender, Slider::ControlEvent) {
+            trail_->setSpeed(300.0f * sender->getValue());
+        });
+        slider_->setValue(0.2f);
+        addChild(slider, 7);
+    }
+
+    // A firework from the asset pack where the finger comes down, with a sparkle sound.
+    void firework(Vec2 at) {
+        auto burst = ParticleSystem::create("firework_01_pink.plist");
+        burst->setDuration(0.3f);
+        burst->setPosition(at);
+        addChild(burst, 6);
+        AudioEngine::getInstance()->playEffect("Sparkle_" + std::to_string(2 + random32() % 3) + ".mp3");
+    }
 
     // One erasing stamp per point of travel, all drawn into the canvas in one go.
     void wipe(Vec2 from, Vec2 to) {
@@ -142,11 +205,17 @@ private:
 
     Canvas* canvas_ = nullptr;
     RefPtr<Texture> brush_;
+    RefPtr<Texture> sparkle_;
+    ParticleSystem* trail_ = nullptr;
+    Slider* slider_ = nullptr;
 };
 
 } // namespace
 
 RefPtr<Scene> createDemoScene() {
+    // The demo makes its own sound on the desktop; a host that has chosen a backend already
+    // made the audio engine, and this does not change it.
+    AudioEngine::setBackendFactory(createSdlAudioBackend);
     auto scene = Scene::create();
     scene->addChild(DemoLayer::create());
     return scene;
