@@ -140,7 +140,7 @@ public:
 private:
     DemoLayer() = default;
 
-    // A sparkle trail streams behind the star (its particles stay where they were born), and
+    // Sparkles pour from the star and stay where they were born if it moves; and
     // an upright slider on the left sets how fast they fly.
     void addSparklesAndSlider(Node* star) {
         ParticleSettings s;
