@@ -1,0 +1,27 @@
+// GameApplication: the game as the engine's hosts drive it: launch, background, foreground.
+#pragma once
+
+#include "engine/platform/application.h"
+
+class GameApplication : public engine::Application {
+public:
+    GameApplication() = default;
+    /// Shuts the audio engine down.
+    ~GameApplication() override;
+
+    /// Sets up the view and the design resolution, resets the banner keys, asks for the first
+    /// interstitial, starts the background music and runs the title screen.
+    bool applicationDidFinishLaunching() override;
+    /// Pauses the director and all sound, and turns the volumes down to (almost) nothing.
+    void applicationDidEnterBackground() override;
+    /// Resumes everything; full volume again only while the sound switch is on.
+    void applicationWillEnterForeground() override;
+    /// RGBA 8888, depth 24, stencil 8, no multisampling.
+    void initGLContextAttrs() override;
+};
+
+/// The native start-up hook: creates a fresh GameApplication and destroys the one before it
+/// (if any). Hosts call it once when the game's code is loaded; returns the new instance.
+GameApplication* nativeAppInit();
+/// Destroys the instance nativeAppInit made (hosts call it when they shut down).
+void nativeAppRelease();

@@ -1,0 +1,194 @@
+#include "harness.h"
+
+#include <SDL.h>
+
+#include <fstream>
+
+#include "GameApplication.h"
+#include "GameGlobals.h"
+#include "SceneFrame.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/audio/recording_audio_backend.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/events/event_dispatcher.h"
+#include "engine/platform/assets.h"
+#include "engine/platform/host_channel.h"
+#include "engine/platform/process.h"
+#include "engine/platform/trace.h"
+#include "engine/scene/director.h"
+#include "engine/scene/gl_view.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/texture_cache.h"
+#include "engine/storage/settings_store.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr uint32_t kSeed = 20240601u;
+
+std::unique_ptr<AudioBackend> recordingAudio() { return std::make_unique<RecordingAudioBackend>(); }
+
+SceneFrame* screenOf(const Scene* scene) {
+    if (!scene) return nullptr;
+    for (Node* child : scene->getChildren()) {
+        if (auto* frame = dynamic_cast<SceneFrame*>(child)) return frame;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void resetGameGlobals() {
+    Music = 1;
+    SFX = 0;
+    isIphone5 = false;
+    whichLevel = 0;
+    isAdRequested = false;
+    HueHairColor = HueNecklaceColor = HueEaringColor = 0.0f;
+    for (int* which : {&WhichHairTouch, &WhichBlushTouch, &WhichEyeShadowTouch, &WhichEyeBallTouch, &WhichEyeBrowTouch,
+                       &WhichEyeLashTouch, &WhichLipstickTouch, &WhichEaringTouch, &WhichNecklaceTouch, &WhichDressTouch,
+                       &WhichShoesTouch, &WhichPurseTouch}) {
+        *which = 0;
+    }
+}
+
+void GameHarness::SetUp() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("salon-game-") + info->test_suite_name() + "-" + info->name();
+    for (char& c : name) {
+        if (c == '/') c = '_';
+    }
+    dir_ = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(assetDir());
+
+    resetGameGlobals();
+    setLogToStderr(false);
+    trace::start([this](const std::string& line) { trace_.push_back(line); });
+    setAssetRoot(assetDir().string());
+    randomSource().seed(kSeed);
+    SettingsStore::getInstance()->open(settingsPath().string());
+    AudioEngine::setBackendFactory(&recordingAudio);
+    AudioEngine::end();
+    auto host = std::make_unique<RecordingHostChannel>();
+    host_ = host.get();
+    setHostChannel(std::move(host));
+    setExitHandler([this](int code) { exitCode_ = code; });
+    freshDirector(768, 1024);
+}
+
+void GameHarness::TearDown() {
+    Director::destroyInstance();
+    nativeAppRelease();
+    AudioEngine::end();
+    TextureCache::destroyInstance();
+    SettingsStore::destroyInstance();
+    setHostChannel(nullptr);
+    host_ = nullptr;
+    setExitHandler(nullptr);
+    trace::stop();
+    setLogToStderr(true);
+    GLView::setDefaultFrameSize({768, 1024});
+    GLView::setGLContextAttrs(GLContextAttrs{});
+    resetGameGlobals();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+}
+
+void GameHarness::useWindow(float width, float height) {
+    GLView::setDefaultFrameSize({width, height});
+    auto view = GLView::createWithFrameSize("harness", {width, height});
+    if (width > height) {
+        view->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
+    } else {
+        view->setDesignResolutionSize(768, 1024, ResolutionPolicy::ExactFit);
+    }
+    Director::getInstance()->setOpenGLView(view);
+}
+
+void GameHarness::freshDirector(float width, float height) {
+    Director::destroyInstance();
+    started_.clear();
+    Director::getInstance()->setSceneStartedCallback([this](Scene* scene) {
+        if (SceneFrame* screen = screenOf(scene)) started_.push_back({screen->kind(), now()});
+    });
+    useWindow(width, height);
+}
+
+void GameHarness::addPicture(const std::string& name, int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 200, 120, 160, 255));
+    std::string path = (assetDir() / name).string();
+    int saved = SDL_SaveBMP(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    ASSERT_EQ(saved, 0) << SDL_GetError();
+}
+
+void GameHarness::addSound(const std::string& name) {
+    std::ofstream file(assetDir() / name, std::ios::binary);
+    file << "ID3";
+}
+
+void GameHarness::addCommonSounds() {
+    for (const char* name : {"TapItem.mp3", "TapButton.mp3", "camera.mp3", "ViewDone.mp3", "Background.mp3"}) addSound(name);
+    for (int n = 2; n <= 4; ++n) addSound("Sparkle_" + std::to_string(n) + ".mp3");
+    for (int n = 2; n <= 14; ++n) addSound("Appreciation" + std::to_string(n) + ".mp3");
+}
+
+void GameHarness::frame() { Director::getInstance()->tick(kFrame); }
+
+void GameHarness::advance(double seconds) {
+    auto frames = static_cast<long>(seconds * 60.0 + 0.5);
+    for (long i = 0; i < frames; ++i) frame();
+}
+
+void GameHarness::touchDown(float x, float y) {
+    Director* d = Director::getInstance();
+    d->getEventDispatcher()->dispatchTouchBegan(1, d->convertToUI({x, y}));
+    frame();
+}
+
+void GameHarness::touchUp(float x, float y) {
+    Director* d = Director::getInstance();
+    d->getEventDispatcher()->dispatchTouchEnded(1, d->convertToUI({x, y}));
+    frame();
+}
+
+void GameHarness::tap(float x, float y) {
+    touchDown(x, y);
+    touchUp(x, y);
+}
+
+void GameHarness::backKey() {
+    Director::getInstance()->getEventDispatcher()->dispatchKeyReleased(KeyCode::Back);
+    frame();
+}
+
+RecordingAudioBackend& GameHarness::audio() {
+    return *static_cast<RecordingAudioBackend*>(AudioEngine::getInstance()->getBackend());
+}
+
+std::vector<std::string> GameHarness::traceOf(const std::string& kind) const {
+    std::vector<std::string> lines;
+    for (const std::string& line : trace_) {
+        size_t space = line.find(' ');
+        if (space == std::string::npos) continue;
+        std::string rest = line.substr(space + 1);
+        if (rest == kind || rest.rfind(kind + " ", 0) == 0) lines.push_back(rest);
+    }
+    return lines;
+}
+
+std::vector<std::string> GameHarness::logLines() const {
+    std::vector<std::string> lines;
+    for (const std::string& line : traceOf("log")) lines.push_back(line.substr(4));
+    return lines;
+}
+
+SceneFrame* GameHarness::runningScreen() const { return screenOf(Director::getInstance()->getRunningScene()); }
+
+double GameHarness::now() const { return Director::getInstance()->getTotalTime(); }
