@@ -1,67 +1,300 @@
-// salon: opens the window and plays the demo scene.
-//   salon [--window WxH] [--frames N] [--shot FILE]
-// --frames stops after N frames; --shot writes the last frame as PNG before stopping.
+// salon: the game in a window, or headless from a script.
+//
+//   salon [--window WxH] [--seed N] [--settings PATH] [--assets DIR] [--banner R]
+//         [--frames N] [--shot FILE]
+//   salon --headless --script FILE|- [--gl] [--window WxH] [--seed N] [--settings PATH]
+//         [--assets DIR] [--banner R]
+//
+// In a window the mouse is the finger and Escape or Backspace the back key; --frames stops
+// after N frames and --shot writes the last one as PNG. Headless, the script drives the game
+// in frames of 1/60 s and the trace goes to standard output; --gl renders into an offscreen
+// GL context so that "shot" works. --banner R pretends that the host loads a banner 1 s after
+// launch and leaves R of the screen's height to the game.
+//
+// Exit codes: the game's when it ends the process (0 from the title screen's back key), else 0;
+// 2 for a bad argument or a bad script line; 1 when the window or the GL context cannot be had.
+#include <SDL.h>
+
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
 #include <string>
 
-#include "desktop/demo/demo_scene.h"
+#include "BridgeClass.h"
+#include "GameApplication.h"
 #include "desktop/window_host.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/audio/sdl_audio_backend.h"
+#include "engine/base/random.h"
+#include "engine/platform/assets.h"
+#include "engine/platform/desktop_host_channel.h"
+#include "engine/platform/host_channel.h"
+#include "engine/platform/process.h"
+#include "engine/platform/script_driver.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/offscreen_context.h"
 #include "engine/scene/director.h"
 #include "engine/scene/gl_view.h"
 #include "engine/scene/texture_cache.h"
+#include "engine/storage/settings_store.h"
 
-int main(int argc, char** argv) {
-    desktop::WindowHost::Options options;
+#ifndef SALON_SOURCE_DIR
+#define SALON_SOURCE_DIR "."
+#endif
+
+namespace {
+
+constexpr int kBadArguments = 2;
+constexpr int kNoSurface = 1;
+constexpr float kBannerDelay = 1.0f;
+
+struct Options {
+    bool headless = false;
+    bool gl = false;
+    std::string script;
+    std::optional<uint32_t> seed;
+    int width = 768, height = 1024;
+    std::string settings;
+    std::string assets;
+    std::optional<float> banner;
     long frames = -1;
     std::string shot;
+};
+
+int usage(const std::string& why) {
+    std::fprintf(stderr,
+                 "salon: %s\n"
+                 "usage: salon [--window WxH] [--seed N] [--settings PATH] [--assets DIR] [--banner R]\n"
+                 "             [--frames N] [--shot FILE]\n"
+                 "       salon --headless --script FILE|- [--gl] [--window WxH] [--seed N] [--settings PATH]\n"
+                 "             [--assets DIR] [--banner R]\n",
+                 why.c_str());
+    return kBadArguments;
+}
+
+template <class T>
+bool parseNumber(const std::string& text, T* out) {
+    try {
+        size_t used = 0;
+        if constexpr (std::is_floating_point_v<T>) {
+            *out = static_cast<T>(std::stod(text, &used));
+        } else {
+            long long value = std::stoll(text, &used);
+            if (value < 0) return false;
+            *out = static_cast<T>(value);
+        }
+        return used == text.size();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Fills `o`; an error message when the arguments are not usable.
+std::optional<std::string> parseArguments(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--window" && hasValue && desktop::parseWindowSize(argv[i + 1], &options.width, &options.height)) {
-            ++i;
-        } else if (arg == "--frames" && hasValue && std::atol(argv[i + 1]) > 0) {
-            frames = std::atol(argv[++i]);
-        } else if (arg == "--shot" && hasValue) {
-            shot = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: salon [--window WxH] [--frames N] [--shot FILE]\n(bad argument: %s)\n", arg.c_str());
-            return 2;
-        }
-    }
-
-    std::string error;
-    auto host = desktop::WindowHost::create(options, &error);
-    if (!host) {
-        std::fprintf(stderr, "salon: %s\n", error.c_str());
-        return 1;
-    }
-    auto* director = engine::Director::getInstance();
-    auto view = engine::GLView::create("Salon");
-    const engine::Size frame = view->getFrameSize();
-    view->setDesignResolutionSize(frame.width > frame.height ? 1024 : 768, frame.width > frame.height ? 768 : 1024,
-                                  engine::ResolutionPolicy::ExactFit);
-    director->setOpenGLView(view);
-    director->runWithScene(desktop::demo::createDemoScene());
-
-    int status = 0;
-    desktop::WindowHost::Callbacks callbacks;
-    callbacks.frame = [&](float dt) {
-        director->tick(dt);
-        if (frames > 0 && static_cast<long>(host->framesRun()) + 1 >= frames) {
-            if (!shot.empty() && !host->writePNG(shot, &error)) {
-                std::fprintf(stderr, "salon: %s\n", error.c_str());
-                status = 1;
+        auto value = [&](std::string* out) {
+            if (i + 1 >= argc) return false;
+            *out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--gl") {
+            o.gl = true;
+        } else if (arg == "--script") {
+            if (!value(&o.script)) return "--script needs a file (or - for standard input)";
+        } else if (arg == "--seed") {
+            uint32_t seed = 0;
+            if (!value(&v) || !parseNumber(v, &seed)) return "--seed needs a whole number";
+            o.seed = seed;
+        } else if (arg == "--window") {
+            if (!value(&v) || !desktop::parseWindowSize(v, &o.width, &o.height)) return "--window needs WxH, e.g. 768x1024";
+        } else if (arg == "--settings") {
+            if (!value(&o.settings)) return "--settings needs a file";
+        } else if (arg == "--assets") {
+            if (!value(&o.assets)) return "--assets needs a folder";
+        } else if (arg == "--banner") {
+            float ratio = 0;
+            if (!value(&v) || !parseNumber(v, &ratio) || !(ratio > 0.0f && ratio <= 1.0f)) {
+                return "--banner needs the share of the screen left to the game, above 0 and at most 1";
             }
-            host->quit();
+            o.banner = ratio;
+        } else if (arg == "--frames") {
+            long frames = 0;
+            if (!value(&v) || !parseNumber(v, &frames) || frames <= 0) return "--frames needs a number of frames";
+            o.frames = frames;
+        } else if (arg == "--shot") {
+            if (!value(&o.shot)) return "--shot needs a file";
+        } else {
+            return "unknown argument: " + arg;
         }
-    };
-    callbacks.enterBackground = [director] { director->pause(); };
-    callbacks.enterForeground = [director] { director->resume(); };
-    host->run(callbacks);
+    }
+    if (o.headless && o.script.empty()) return "--headless needs --script FILE|-";
+    if (!o.headless && !o.script.empty()) return "--script runs only with --headless";
+    if (!o.headless && o.gl) return "--gl is for --headless (a window always draws with GL)";
+    if (o.headless && (o.frames > 0 || !o.shot.empty())) return "--frames and --shot are for the window (use wait and shot)";
+    return std::nullopt;
+}
 
-    host.reset();  // the renderer goes while its context is still there
+// The asset folder: --assets, else assets/ beside the program or one folder up (the build
+// folder sits in the repository), else the repository the program was built from.
+std::string findAssets(const Options& o) {
+    if (!o.assets.empty()) return o.assets;
+    namespace fs = std::filesystem;
+    if (char* base = SDL_GetBasePath()) {
+        fs::path here = base;
+        SDL_free(base);
+        for (const fs::path& candidate : {here / "assets", here / ".." / "assets"}) {
+            std::error_code ec;
+            if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
+        }
+    }
+    return (fs::path(SALON_SOURCE_DIR) / "assets").string();
+}
+
+// --settings, else the user's preferences folder.
+std::string findSettings(const Options& o) {
+    if (!o.settings.empty()) return o.settings;
+    if (char* pref = SDL_GetPrefPath("Salon", "salon")) {
+        std::string path = std::string(pref) + "settings.json";
+        SDL_free(pref);
+        return path;
+    }
+    return "salon-settings.json";
+}
+
+engine::DesktopHostChannel* installDesktopHost() {
+    auto channel = std::make_unique<engine::DesktopHostChannel>(
+        engine::DesktopHostChannel::Callbacks{callScaleMyView, callSetRewardedVideoClosed, callSetRewardedVideoCompleted});
+    engine::DesktopHostChannel* raw = channel.get();
+    engine::setHostChannel(std::move(channel));
+    return raw;
+}
+
+void shutDown() {
+    nativeAppRelease();
+    engine::setHostChannel(nullptr);
     engine::Director::destroyInstance();
     engine::TextureCache::destroyInstance();
-    return status;
+    engine::SettingsStore::destroyInstance();
+}
+
+int runHeadless(const Options& o) {
+    engine::AudioEngine::setBackendFactory(nullptr);  // the recording backend writes the trace
+    engine::GLView::setDefaultFrameSize({static_cast<float>(o.width), static_cast<float>(o.height)});
+
+    std::unique_ptr<engine::OffscreenContext> context;
+    if (o.gl) {
+        std::string error;
+        context = engine::OffscreenContext::create(o.width, o.height, &error);
+        if (!context) {
+            std::fprintf(stderr, "salon: no offscreen GL context: %s\n", error.c_str());
+            return kNoSurface;
+        }
+        auto renderer = std::make_unique<engine::GLRenderer>();
+        renderer->setSurfaceSize(o.width, o.height);
+        engine::Director::getInstance()->setRenderer(std::move(renderer));
+    }
+
+    // The application is made inside the traced run, so its start-up line is traced too.
+    GameApplication* app = nullptr;
+    engine::ScriptHooks hooks;
+    hooks.pause = [&app] { app->applicationDidEnterBackground(); };
+    hooks.resume = [&app] { app->applicationWillEnterForeground(); };
+    hooks.hostScale = callScaleMyView;
+    hooks.hostVideoClosed = callSetRewardedVideoClosed;
+    hooks.hostVideoCompleted = callSetRewardedVideoCompleted;
+    if (context) {
+        hooks.shot = [&context](const std::string& file) {
+            std::string error;
+            if (context->writePNG(file, &error)) return true;
+            std::fprintf(stderr, "salon: shot [%s]: %s\n", file.c_str(), error.c_str());
+            return false;
+        };
+    }
+
+    int code = 0;
+    {
+        engine::ScriptDriver driver(std::move(hooks), std::cout, std::cerr);
+        app = nativeAppInit();
+        app->initGLContextAttrs();
+        engine::DesktopHostChannel* host = installDesktopHost();
+        if (!app->applicationDidFinishLaunching()) {
+            code = kNoSurface;
+        } else {
+            if (o.banner) host->announceBanner(*o.banner, kBannerDelay);
+            code = driver.run(o.script);
+        }
+    }
+    shutDown();
+    context.reset();
+    return code;
+}
+
+int runWindow(const Options& o) {
+    engine::AudioEngine::setBackendFactory(engine::createSdlAudioBackend);
+    GameApplication* app = nativeAppInit();
+    app->initGLContextAttrs();
+
+    desktop::WindowHost::Options windowOptions;
+    windowOptions.width = o.width;
+    windowOptions.height = o.height;
+    std::string error;
+    auto window = desktop::WindowHost::create(windowOptions, &error);
+    if (!window) {
+        std::fprintf(stderr, "salon: %s\n", error.c_str());
+        nativeAppRelease();
+        return kNoSurface;
+    }
+    engine::DesktopHostChannel* host = installDesktopHost();
+
+    int code = 0;
+    engine::setExitHandler([&](int exitCode) {
+        code = exitCode;
+        window->quit();
+    });
+    if (!app->applicationDidFinishLaunching()) {
+        window.reset();
+        shutDown();
+        return kNoSurface;
+    }
+    if (o.banner) host->announceBanner(*o.banner, kBannerDelay);
+
+    desktop::WindowHost::Callbacks callbacks;
+    engine::Director* director = engine::Director::getInstance();
+    callbacks.frame = [&](float dt) {
+        director->tick(dt);
+        if (o.frames > 0 && static_cast<long>(window->framesRun()) + 1 >= o.frames) {
+            if (!o.shot.empty() && !window->writePNG(o.shot, &error)) {
+                std::fprintf(stderr, "salon: %s\n", error.c_str());
+                code = kNoSurface;
+            }
+            window->quit();
+        }
+    };
+    callbacks.enterBackground = [app] { app->applicationDidEnterBackground(); };
+    callbacks.enterForeground = [app] { app->applicationWillEnterForeground(); };
+    window->run(callbacks);
+
+    engine::setExitHandler(nullptr);
+    window.reset();  // the renderer goes while its context is still there
+    shutDown();
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (auto error = parseArguments(argc, argv, o)) return usage(*error);
+
+    engine::setAssetRoot(findAssets(o));
+    engine::randomSource().seed(o.seed ? *o.seed : (o.headless ? 1u : std::random_device{}()));
+    engine::SettingsStore::getInstance()->open(findSettings(o));
+    return o.headless ? runHeadless(o) : runWindow(o);
 }
