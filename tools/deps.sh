@@ -14,6 +14,7 @@ SALON_PACKAGES=(
     default-jdk-headless
     xvfb xauth
     libstb-dev
+    python3
 )
 
 # Only the asset generator (tools/assets/generate.py) needs these; the build does not.
