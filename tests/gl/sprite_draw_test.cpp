@@ -1,6 +1,7 @@
 // Sprites and colour layers on a real GL ES 2.0 surface: placement, orientation, opacity,
 // global z-order.
 #include <cmath>
+#include <string>
 
 #include "gl_fixture.h"
 #include "engine/scene/layer.h"
@@ -133,6 +134,12 @@ TEST_F(SpriteDrawTest, ASubRectangleOfAPictureShowsOnlyThatPart) {
     EXPECT_TRUE(near(pixelAt(42, 42), kWhite));
     EXPECT_TRUE(near(pixelAt(58, 58), kWhite));
     EXPECT_TRUE(near(pixelAt(50, 62), kBlack));
+}
+
+TEST_F(SpriteDrawTest, TheContextIsGLES20) {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(std::string(version).rfind("OpenGL ES 2.0", 0), 0u) << version;
 }
 
 } // namespace
