@@ -50,12 +50,6 @@ constexpr float kTallScreenDrop = 130.0f;
 // Every sound of the toolkit is a plain one-shot effect.
 uint32_t playOnce(const std::string& file) { return AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f); }
 
-std::string numbered(const char* pattern, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, n);
-    return name;
-}
-
 } // namespace
 
 // --- Settings -------------------------------------------------------------------------------
@@ -88,6 +82,20 @@ Vec2 screenCentre() { return byOrientation(Vec2{512, 384}, Vec2{384, 512}); }
 int randomBetween(int low, int high) {
     uint32_t range = static_cast<uint32_t>(high - low + 1);
     return static_cast<int>(random32() % range) + low;
+}
+
+float randomUniform(float low, float high) {
+    return low + (high - low) * static_cast<float>(static_cast<double>(random32()) / 4294967296.0);
+}
+
+float randomUniformClosed(float low, float high) {
+    return low + (high - low) * static_cast<float>(static_cast<double>(random32()) / 4294967295.0);
+}
+
+std::string numbered(const char* pattern, int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, n);
+    return name;
 }
 
 // --- Scene toolkit --------------------------------------------------------------------------

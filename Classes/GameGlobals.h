@@ -76,6 +76,13 @@ engine::Vec2 screenCentre();
 
 /// A uniform integer from `low` to `high`: a random 32-bit value modulo the range, plus low.
 int randomBetween(int low, int high);
+/// A value uniform in [low, high): low + (high - low) * r / 2^32, r a random 32-bit value.
+float randomUniform(float low, float high);
+/// A value uniform in [low, high], both ends included: low + (high - low) * r / (2^32 - 1).
+float randomUniformClosed(float low, float high);
+
+/// `pattern` with n put in for its "%d" ("MV_Hair%d.png", 3 -> "MV_Hair3.png").
+std::string numbered(const char* pattern, int n);
 
 // --- Scene toolkit ------------------------------------------------------------------------
 
