@@ -1,0 +1,221 @@
+#include "Character.h"
+
+#include "GameGlobals.h"
+#include "SpriteWithHue.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/sprite.h"
+
+using namespace engine;
+
+namespace {
+
+// Layers of one z-order are drawn in the order they are added, so the order of these tables is
+// what covers what: the eyeballs lie under the face that has the eye holes, the earrings over
+// everything, the hair over the necklace.
+struct PlainLayer {
+    Sprite* Character::*member;  // null: never changed, so not kept
+    const char* picture;
+    Vec2 position;
+    float scale;
+    bool hiddenAtFirst;  // until an item is chosen (the title shows everything)
+    bool shouldersOnly;  // the full body brings its own shoulders
+};
+
+constexpr std::array<PlainLayer, 10> kPlainHeadLayers{{
+    {&Character::baseLowerSprite, "SV_Character1.png", {346, 406}, 1.0f, false, true},
+    {&Character::baseHeadSprite, "SV_Character2.png", {333, 592}, 1.0f, false, false},
+    {&Character::eyeballSprite, "MV_EyeballUsed0.png", {346, 592}, 1.0f, false, false},
+    {&Character::baseOverEyeSprite, "SV_Character55.png", {338, 530}, 0.9f, false, false},
+    {&Character::eyeShadowSprite, "MV_EyeShadow6.png", {344, 614}, 1.0f, true, false},
+    {&Character::eyeLashSprite, "MV_EyeLash0.png", {345, 611}, 1.0f, false, false},
+    {&Character::eyebrowSprite, "MV_Eyebrow0.png", {345, 647}, 1.0f, false, false},
+    {nullptr, "MV_LipsBack.png", {349, 435}, 1.0f, false, false},
+    {&Character::lipsSprite, "MV_Lips0.png", {350, 434}, 1.0f, false, false},
+    {&Character::blushSprite, "MV_Blush7.png", {344, 486}, 1.0f, true, false},
+}};
+constexpr int kPlainHeadZ = 1;
+// On the title screen her cheeks are rosier.
+constexpr const char* kTitleBlush = "MV_Blush9.png";
+
+struct HueLayer {
+    SpriteWithHue* Character::*member;
+    const char* picture;
+    Vec2 position;
+    int z;
+    bool hiddenAtFirst;
+};
+
+constexpr std::array<HueLayer, 3> kHueHeadLayers{{
+    {&Character::earingSprite, "MV_Earing1.png", {348, 449}, 3, true},
+    {&Character::necklaceSprite, "MV_Necklace1.png", {332, 169}, 2, true},
+    {&Character::hairSprite, "MV_Hair0.png", {391, 426}, 2, false},
+}};
+
+// Where each variant puts the girl on its scene layer.
+struct Placement {
+    Vec2 position;
+    float scale;
+};
+
+constexpr Placement placementOf(CharacterVariant variant) {
+    switch (variant) {
+    case CharacterVariant::Title: return {{-170, -300}, 0.8f};
+    case CharacterVariant::Makeup: return {{50, 0}, 1.0f};
+    case CharacterVariant::FullBody: break;
+    }
+    return {{60, 50}, 0.8f};
+}
+
+// The full body, in characterLayer: the body, then shoes, dress and bag over it.
+constexpr Vec2 kBodyAt{379, 344};
+constexpr Vec2 kShoesAt{355, -120};
+constexpr Vec2 kDressAt{349, 348};
+constexpr Vec2 kBagAt{367, 528};
+// Bag 6 hangs from another spot of her hand.
+constexpr int kLowHangingBag = 6;
+constexpr Vec2 kLowHangingBagAt{359, 509.5f};
+constexpr int kBodyZ = 2;
+constexpr int kOverBodyZ = 3;
+// The head sits on the neck at a third of its size.
+constexpr Vec2 kHeadAt{-32, 408};
+constexpr float kHeadScale = 0.35f;
+
+void buildBody(Character& c) {
+    Layer* body = c.characterLayer;
+    c.bodySprite = createSprite(body, "DV_body.png", kBodyAt, kBodyZ, 1.0f, 1.0f);
+    c.shoesSprite = createSprite(body, "DV_Shoes0.png", kShoesAt, kOverBodyZ, 1.0f, 1.0f);
+    auto dress = Sprite::create("DV_Dress1.png");
+    dress->setPosition(kDressAt);
+    body->addChild(dress, kOverBodyZ);
+    c.dressSprite = dress.get();
+    c.bagSprite = createSprite(body, "DV_Bag0.png", kBagAt, kOverBodyZ, 1.0f, 1.0f);
+    c.bagSprite->setPosition(WhichPurseTouch == kLowHangingBag ? kLowHangingBagAt : kBagAt);
+    c.bagSprite->setVisible(false);
+
+    auto head = Layer::create();
+    body->addChild(head, kOverBodyZ);
+    head->setScale(kHeadScale);
+    head->setPosition(kHeadAt);
+    c.headLayer = head.get();
+}
+
+void buildHead(Character& c, Node* container, CharacterVariant variant) {
+    const bool fixedLook = variant == CharacterVariant::Title;
+    for (const PlainLayer& spec : kPlainHeadLayers) {
+        if (spec.shouldersOnly && variant == CharacterVariant::FullBody) continue;
+        const bool isBlush = spec.member == &Character::blushSprite;
+        Sprite* sprite = createSprite(container, fixedLook && isBlush ? kTitleBlush : spec.picture, spec.position,
+                                      kPlainHeadZ, 1.0f, 1.0f);
+        if (spec.scale != 1.0f) sprite->setScale(spec.scale);
+        if (spec.hiddenAtFirst && !fixedLook) sprite->setVisible(false);
+        if (spec.member) c.*spec.member = sprite;
+    }
+    for (const HueLayer& spec : kHueHeadLayers) {
+        auto sprite = SpriteWithHue::create(spec.picture);
+        sprite->setPosition(spec.position);
+        if (spec.hiddenAtFirst && !fixedLook) sprite->setVisible(false);
+        container->addChild(sprite, spec.z);
+        c.*spec.member = sprite.get();
+    }
+}
+
+} // namespace
+
+Character buildCharacter(Node* sceneLayer, CharacterVariant variant) {
+    Character c;
+    auto container = Layer::create();
+    sceneLayer->addChild(container, 0);
+    const Placement place = placementOf(variant);
+    container->setPosition(place.position);
+    container->setScale(place.scale);
+    c.characterLayer = container.get();
+
+    Node* head = c.characterLayer;
+    if (variant == CharacterVariant::FullBody) {
+        buildBody(c);
+        head = c.headLayer;
+    }
+    buildHead(c, head, variant);
+    return c;
+}
+
+Sprite* Character::layer(Look look) const {
+    switch (look) {
+    case Look::Hair: return hairSprite;
+    case Look::Blush: return blushSprite;
+    case Look::EyeShadow: return eyeShadowSprite;
+    case Look::Eyeballs: return eyeballSprite;
+    case Look::Eyebrows: return eyebrowSprite;
+    case Look::EyeLashes: return eyeLashSprite;
+    case Look::Lips: return lipsSprite;
+    case Look::Earrings: return earingSprite;
+    case Look::Necklace: return necklaceSprite;
+    case Look::Dress: return dressSprite;
+    case Look::Shoes: return shoesSprite;
+    case Look::Bag: return bagSprite;
+    }
+    return nullptr;
+}
+
+SpriteWithHue* Character::hueLayer(Look look) const {
+    switch (look) {
+    case Look::Hair: return hairSprite;
+    case Look::Earrings: return earingSprite;
+    case Look::Necklace: return necklaceSprite;
+    default: return nullptr;
+    }
+}
+
+const char* picturePattern(Look look) {
+    switch (look) {
+    case Look::Hair: return "MV_Hair%d.png";
+    case Look::Blush: return "MV_Blush%d.png";
+    case Look::EyeShadow: return "MV_EyeShadow%d.png";
+    case Look::Eyeballs: return "MV_EyeballUsed%d.png";
+    case Look::Eyebrows: return "MV_Eyebrow%d.png";
+    case Look::EyeLashes: return "MV_EyeLash%d.png";
+    case Look::Lips: return "MV_Lips%d.png";
+    case Look::Earrings: return "MV_Earing%d.png";
+    case Look::Necklace: return "MV_Necklace%d.png";
+    case Look::Dress: return "DV_Dress%d.png";
+    case Look::Shoes: return "DV_Shoes%d.png";
+    case Look::Bag: return "DV_Bag%d.png";
+    }
+    return "";
+}
+
+const std::array<LookEntry, 9> kMakeupLooks{{
+    {Look::Hair, &WhichHairTouch, &HueHairColor},
+    {Look::Blush, &WhichBlushTouch, nullptr},
+    {Look::EyeShadow, &WhichEyeShadowTouch, nullptr},
+    {Look::Eyeballs, &WhichEyeBallTouch, nullptr},
+    {Look::Eyebrows, &WhichEyeBrowTouch, nullptr},
+    {Look::EyeLashes, &WhichEyeLashTouch, nullptr},
+    {Look::Lips, &WhichLipstickTouch, nullptr},
+    {Look::Earrings, &WhichEaringTouch, &HueEaringColor},
+    {Look::Necklace, &WhichNecklaceTouch, &HueNecklaceColor},
+}};
+
+const std::array<LookEntry, 9> kFullBodyLooks{{
+    {Look::Dress, &WhichDressTouch, nullptr},
+    {Look::Necklace, &WhichNecklaceTouch, nullptr},
+    {Look::Earrings, &WhichEaringTouch, nullptr},
+    {Look::Hair, &WhichHairTouch, nullptr},
+    {Look::Eyeballs, &WhichEyeBallTouch, nullptr},
+    {Look::Blush, &WhichBlushTouch, nullptr},
+    {Look::EyeLashes, &WhichEyeLashTouch, nullptr},
+    {Look::EyeShadow, &WhichEyeShadowTouch, nullptr},
+    {Look::Lips, &WhichLipstickTouch, nullptr},
+}};
+
+void maintainCharacter(const Character& character, std::span<const LookEntry> entries) {
+    for (const LookEntry& entry : entries) {
+        const int item = *entry.selection;
+        if (item < 1) continue;
+        Sprite* sprite = character.layer(entry.look);
+        if (!sprite) continue;
+        sprite->setVisible(true);
+        sprite->setTexture(numbered(picturePattern(entry.look), item));
+        if (SpriteWithHue* hued = entry.hue ? character.hueLayer(entry.look) : nullptr) hued->setHue(*entry.hue);
+    }
+}
