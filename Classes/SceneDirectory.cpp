@@ -1,12 +1,17 @@
 #include "SceneDirectory.h"
 
+#include "LevelScreen.h"
+#include "MainScreen.h"
+#include "PhotoShoot.h"
 #include "StandInScreen.h"
 #include "engine/scene/scene.h"
 
 // One line per screen as it is written; the others open a stand-in with the same frame.
 engine::RefPtr<engine::Scene> createSceneOf(SceneKind kind) {
     switch (kind) {
-    default:
-        return StandInScreen::createScene(kind);
+    case SceneKind::Title: return MainScreen::createScene();
+    case SceneKind::LevelSelection: return LevelScreen::createScene();
+    case SceneKind::PhotoShoot: return PhotoShoot::createScene();
+    default: return StandInScreen::createScene(kind);
     }
 }
