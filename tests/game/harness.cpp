@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "GameApplication.h"
@@ -19,6 +20,7 @@
 #include "engine/scene/director.h"
 #include "engine/scene/gl_view.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
 #include "engine/scene/texture_cache.h"
 #include "engine/storage/settings_store.h"
 
@@ -111,6 +113,8 @@ void GameHarness::useWindow(float width, float height) {
 
 void GameHarness::freshDirector(float width, float height) {
     Director::destroyInstance();
+    // Pictures are read afresh, so a case may change them.
+    TextureCache::destroyInstance();
     started_.clear();
     Director::getInstance()->setSceneStartedCallback([this](Scene* scene) {
         if (SceneFrame* screen = screenOf(scene)) started_.push_back({screen->kind(), now()});
@@ -137,6 +141,13 @@ void GameHarness::addCommonSounds() {
     for (const char* name : {"TapItem.mp3", "TapButton.mp3", "camera.mp3", "ViewDone.mp3", "Background.mp3"}) addSound(name);
     for (int n = 2; n <= 4; ++n) addSound("Sparkle_" + std::to_string(n) + ".mp3");
     for (int n = 2; n <= 14; ++n) addSound("Appreciation" + std::to_string(n) + ".mp3");
+}
+
+GameApplication* GameHarness::launch() {
+    GameApplication* app = nativeAppInit();
+    app->initGLContextAttrs();
+    EXPECT_TRUE(app->applicationDidFinishLaunching());
+    return app;
 }
 
 void GameHarness::frame() { Director::getInstance()->tick(kFrame); }
@@ -168,6 +179,18 @@ void GameHarness::backKey() {
     frame();
 }
 
+Vec2 GameHarness::onScreen(const Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
+
+void GameHarness::tapNode(const Node* node) {
+    Vec2 p = onScreen(node);
+    tap(p.x, p.y);
+}
+
+double GameHarness::untilScreens(size_t count, double limit) {
+    for (double t = 0; t < limit && started_.size() < count; t += 1.0 / 60) frame();
+    return started_.size() < count ? -1.0 : started_[count - 1].time;
+}
+
 RecordingAudioBackend& GameHarness::audio() {
     return *static_cast<RecordingAudioBackend*>(AudioEngine::getInstance()->getBackend());
 }
@@ -192,3 +215,29 @@ std::vector<std::string> GameHarness::logLines() const {
 SceneFrame* GameHarness::runningScreen() const { return screenOf(Director::getInstance()->getRunningScene()); }
 
 double GameHarness::now() const { return Director::getInstance()->getTotalTime(); }
+
+Sprite* GameHarness::findSprite(const std::string& picture) const {
+    for (Sprite* sprite : spritesInDrawingOrder(Director::getInstance()->getRunningScene())) {
+        if (sprite->getPictureName() == picture) return sprite;
+    }
+    return nullptr;
+}
+
+std::vector<Sprite*> spritesInDrawingOrder(Node* root) {
+    std::vector<Sprite*> sprites;
+    if (!root) return sprites;
+    std::vector<Node*> children = root->getChildren();
+    std::sort(children.begin(), children.end(), [](const Node* a, const Node* b) {
+        if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+        return a->getOrderOfArrival() < b->getOrderOfArrival();
+    });
+    // Children below zero, the node itself, then the others.
+    auto self = std::find_if(children.begin(), children.end(), [](const Node* n) { return n->getLocalZOrder() >= 0; });
+    auto take = [&sprites](Node* node) {
+        for (Sprite* s : spritesInDrawingOrder(node)) sprites.push_back(s);
+    };
+    std::for_each(children.begin(), self, take);
+    if (auto* sprite = dynamic_cast<Sprite*>(root)) sprites.push_back(sprite);
+    std::for_each(self, children.end(), take);
+    return sprites;
+}

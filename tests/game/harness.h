@@ -20,8 +20,11 @@
 #include "engine/platform/host_channel.h"
 
 namespace engine {
+class Node;
 class Scene;
+class Sprite;
 } // namespace engine
+class GameApplication;
 class SceneFrame;
 
 class GameHarness : public ::testing::Test {
@@ -34,7 +37,7 @@ protected:
     /// (without launching the game).
     void useWindow(float width, float height);
     /// Drops the director with its scenes and starts a fresh one with a window of that size
-    /// (for a table of cases in one test).
+    /// (for a table of cases in one test); pictures are read afresh.
     void freshDirector(float width, float height);
     /// A picture of w x h pixels in the asset folder (a missing one shows as a 16 x 16
     /// placeholder).
@@ -43,6 +46,8 @@ protected:
     void addSound(const std::string& name);
     /// The sounds the toolkit and the frame play.
     void addCommonSounds();
+    /// Starts the game the way a host does: the start-up hook, then the launch.
+    GameApplication* launch();
 
     // --- Time and input (design points on screen, origin bottom left) ------------------------
     /// Runs the game for `seconds` in frames of 1/60 s.
@@ -52,6 +57,13 @@ protected:
     void touchDown(float x, float y);
     void touchUp(float x, float y);
     void backKey();
+    /// Where a node's position lies on screen, in design points.
+    static engine::Vec2 onScreen(const engine::Node* node);
+    /// A tap on the node's position.
+    void tapNode(const engine::Node* node);
+    /// Runs frames until the director has started `count` screens in all, for at most `limit`
+    /// seconds; the start time of the last one, or -1.
+    double untilScreens(size_t count, double limit);
 
     // --- What happened ----------------------------------------------------------------------
     engine::RecordingAudioBackend& audio();
@@ -76,6 +88,8 @@ protected:
     std::optional<int> exitCode() const { return exitCode_; }
     /// Game time in seconds.
     double now() const;
+    /// The first sprite of the running scene showing `picture`, in drawing order; null if none.
+    engine::Sprite* findSprite(const std::string& picture) const;
 
     std::filesystem::path settingsPath() const { return dir_ / "settings.json"; }
     std::filesystem::path assetDir() const { return dir_ / "assets"; }
@@ -87,6 +101,9 @@ private:
     std::optional<int> exitCode_;
     engine::RecordingHostChannel* host_ = nullptr;
 };
+
+/// The sprites under `root` (itself included) in the order they are drawn, hidden ones too.
+std::vector<engine::Sprite*> spritesInDrawingOrder(engine::Node* root);
 
 /// Puts every game-wide value back to what it is when the program starts.
 void resetGameGlobals();

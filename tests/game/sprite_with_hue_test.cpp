@@ -1,11 +1,13 @@
-// The hue sprite's colour matrix: reference values, the identity at 0 and 2 pi, greys stay grey,
-// opacity scaling, and each sprite keeping its own hue with one shared program.
+// The hue sprite: its colour matrix (reference values, the identity at 0 and 2 pi, greys stay
+// grey, opacity scaling, each sprite keeping its own hue with one shared program), and what it
+// draws on a real GL ES 2.0 surface.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
 #include "SpriteWithHue.h"
+#include "gl/gl_fixture.h"
 #include "engine/render/program_cache.h"
 #include "engine/scene/director.h"
 #include "engine/scene/texture_cache.h"
@@ -136,4 +138,83 @@ TEST_F(HueSpriteTest, FactoriesFailOnlyWithoutATextureOrFrame) {
     ASSERT_TRUE(missing);
     EXPECT_TRUE(missing->getTexture()->isPlaceholder());
     EXPECT_NE(missing->getProgramState(), nullptr);
+}
+
+// --- Drawn on a GL surface ----------------------------------------------------------------------
+
+namespace {
+
+class HueDrawTest : public salon_test::GLFixture {
+protected:
+    SpriteWithHue* redHueSprite(Vec2 at) {
+        if (!red_) red_ = solid(10, 10, {255, 0, 0, 255}, "red");
+        auto s = SpriteWithHue::createWithTexture(red_.get());
+        s->setPosition(at);
+        scene_->addChild(s);
+        return s.get();
+    }
+    RefPtr<Texture> red_;
+};
+
+constexpr float kThirdTurn = 2.0f * std::numbers::pi_v<float> / 3.0f;
+
+} // namespace
+
+TEST_F(HueDrawTest, DrawsTheTurnedColourWhateverTheTintWithOpacityScalingColourAndAlpha) {
+    struct Case {
+        const char* name;
+        float hue;
+        Color3B tint;
+        uint8_t opacity;
+        Color4B expected;
+    };
+    const Case cases[] = {
+        {"unturned", 0.0f, Color3B::white(), 255, {255, 0, 0, 255}},
+        {"a third of a turn: red turns green", kThirdTurn, Color3B::white(), 255, {0, 255, 0, 255}},
+        {"a whole turn", 2.0f * std::numbers::pi_v<float>, Color3B::white(), 255, {255, 0, 0, 255}},
+        {"a blue tint changes nothing", 0.0f, {0, 0, 255}, 255, {255, 0, 0, 255}},
+        {"a tint on a turned sprite changes nothing", kThirdTurn, {255, 0, 0}, 255, {0, 255, 0, 255}},
+        {"half opacity scales colour and alpha", kThirdTurn, Color3B::white(), 128, {0, 128, 0, 128}},
+        {"opacity 0 draws nothing", kThirdTurn, Color3B::white(), 0, {0, 0, 0, 0}},
+    };
+    // A transparent surface, so the drawn alpha can be read back.
+    renderer_->setClearColor({0, 0, 0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene_->removeAllChildren();
+        // The hue is set before the sprite is drawn the first time.
+        SpriteWithHue* s = redHueSprite({50, 50});
+        s->setHue(c.hue);
+        s->setColor(c.tint);
+        s->setOpacity(c.opacity);
+        frame();
+        EXPECT_TRUE(salon_test::near(pixelAt(50, 50), c.expected));
+    }
+}
+
+TEST_F(HueDrawTest, OpacityRaisedAgainRestoresTheHue) {
+    SpriteWithHue* s = redHueSprite({50, 50});
+    s->setHue(kThirdTurn);
+    s->setOpacity(0);
+    frame();
+    s->setOpacity(255);
+    frame();
+    EXPECT_TRUE(salon_test::near(pixelAt(50, 50), {0, 255, 0, 255}));
+}
+
+TEST_F(HueDrawTest, TwoSpritesKeepTheirOwnHuesWithOneProgram) {
+    SpriteWithHue* a = redHueSprite({25, 50});
+    SpriteWithHue* b = redHueSprite({75, 50});
+    a->setHue(kThirdTurn);
+    b->setHue(2.0f * kThirdTurn);  // red turns blue
+    frame();
+    EXPECT_TRUE(salon_test::near(pixelAt(25, 50), {0, 255, 0, 255}));
+    EXPECT_TRUE(salon_test::near(pixelAt(75, 50), {0, 0, 255, 255}));
+    EXPECT_EQ(ProgramCache::getInstance()->size(), 1u);
+    EXPECT_EQ(a->getProgramState()->getProgram(), b->getProgramState()->getProgram());
+    // A later change of one leaves the other as it was.
+    a->setHue(0.0f);
+    frame();
+    EXPECT_TRUE(salon_test::near(pixelAt(25, 50), {255, 0, 0, 255}));
+    EXPECT_TRUE(salon_test::near(pixelAt(75, 50), {0, 0, 255, 255}));
 }
