@@ -30,12 +30,6 @@ protected:
         GLView::setDefaultFrameSize({width, height});
         Director::getInstance()->setOpenGLView(nullptr);
     }
-    GameApplication* launch() {
-        GameApplication* app = nativeAppInit();
-        app->initGLContextAttrs();
-        EXPECT_TRUE(app->applicationDidFinishLaunching());
-        return app;
-    }
     SettingsStore& settings() { return *SettingsStore::getInstance(); }
 };
 

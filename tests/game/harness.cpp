@@ -13,6 +13,7 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/events/event_dispatcher.h"
+#include "engine/particles/particle_system.h"
 #include "engine/platform/assets.h"
 #include "engine/platform/host_channel.h"
 #include "engine/platform/process.h"
@@ -221,6 +222,22 @@ Sprite* GameHarness::findSprite(const std::string& picture) const {
         if (sprite->getPictureName() == picture) return sprite;
     }
     return nullptr;
+}
+
+size_t GameHarness::particlesFrom(const std::string& file) const {
+    size_t n = 0;
+    for (Node* child : runningScreen()->getChildren()) {
+        if (auto* p = dynamic_cast<ParticleSystem*>(child); p && p->getFileName() == file) ++n;
+    }
+    return n;
+}
+
+size_t GameHarness::effectsPlayed(const std::string& file) const {
+    size_t n = 0;
+    for (const std::string& line : traceOf("sfx")) {
+        if (line.find(file) != std::string::npos) ++n;
+    }
+    return n;
 }
 
 std::vector<Sprite*> spritesInDrawingOrder(Node* root) {

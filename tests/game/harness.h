@@ -90,6 +90,10 @@ protected:
     double now() const;
     /// The first sprite of the running scene showing `picture`, in drawing order; null if none.
     engine::Sprite* findSprite(const std::string& picture) const;
+    /// Particle systems made from `file` among the running screen's children.
+    size_t particlesFrom(const std::string& file) const;
+    /// Sound effects started since SetUp (or clearTrace) whose file name contains `file`.
+    size_t effectsPlayed(const std::string& file) const;
 
     std::filesystem::path settingsPath() const { return dir_ / "settings.json"; }
     std::filesystem::path assetDir() const { return dir_ / "assets"; }

@@ -9,7 +9,6 @@
 #include "LevelScreen.h"
 #include "harness.h"
 #include "engine/events/event_dispatcher.h"
-#include "engine/particles/particle_system.h"
 #include "engine/platform/host_channel.h"
 #include "engine/scene/director.h"
 #include "engine/scene/sprite.h"
@@ -50,13 +49,6 @@ protected:
         Rect box = node->getBoundingBox();
         Vec2 p = node->getParent()->convertToWorldSpace({box.midX(), box.midY()});
         tap(p.x, p.y);
-    }
-    size_t sounds(const std::string& file) const {
-        size_t n = 0;
-        for (const std::string& line : traceOf("sfx")) {
-            if (line.find(file) != std::string::npos) ++n;
-        }
-        return n;
     }
     // Game time of the first trace line of `kind`, -1 if none.
     double firstTimeOf(const std::string& kind) const {
@@ -135,7 +127,7 @@ TEST_F(LevelScreenTest, ArrowsPageWithinTheThreeActivities) {
             tapNode(arrow(step.arrow));
             presses += step.acts ? 1 : 0;
             EXPECT_EQ(screen()->getLevelPage(), step.page);
-            EXPECT_EQ(sounds("TapButton.mp3"), presses);
+            EXPECT_EQ(effectsPlayed("TapButton.mp3"), presses);
         }
         advance(1.05);  // the last spring is over
         expectPage(c.steps.back().page);
@@ -148,7 +140,7 @@ TEST_F(LevelScreenTest, EntryAnswersOnlyOnceItsSpringIsOver) {
     advance(0.5);
     tapInside(entry(2));
     EXPECT_EQ(whichLevel, 0);
-    EXPECT_EQ(sounds("TapItem.mp3"), 0u);
+    EXPECT_EQ(effectsPlayed("TapItem.mp3"), 0u);
     advance(1.0);
     EXPECT_EQ(startedScreens().size(), 1u);
 
@@ -156,8 +148,8 @@ TEST_F(LevelScreenTest, EntryAnswersOnlyOnceItsSpringIsOver) {
     const double tapped = now();
     tapInside(entry(2));
     EXPECT_EQ(whichLevel, 3);
-    EXPECT_EQ(sounds("TapItem.mp3"), 1u);
-    EXPECT_EQ(sounds("Sparkle_"), 1u);
+    EXPECT_EQ(effectsPlayed("TapItem.mp3"), 1u);
+    EXPECT_EQ(effectsPlayed("Sparkle_"), 1u);
     EXPECT_FALSE(Director::getInstance()->getEventDispatcher()->isEnabled());
     const double started = untilScreens(2, 1.0);
     ASSERT_GE(started, 0.0);
@@ -213,7 +205,7 @@ TEST_F(LevelScreenTest, HomeAndBackKeyGoToTheTitleThroughTheirFades) {
         const double pressed = now();
         if (c.home) {
             touchDown(onScreen(findSprite("home.png")).x, onScreen(findSprite("home.png")).y);
-            EXPECT_EQ(sounds("TapButton.mp3"), 1u);
+            EXPECT_EQ(effectsPlayed("TapButton.mp3"), 1u);
         } else {
             backKey();
         }

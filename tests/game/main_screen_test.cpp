@@ -10,7 +10,6 @@
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/recording_audio_backend.h"
 #include "engine/events/event_dispatcher.h"
-#include "engine/particles/particle_system.h"
 #include "engine/scene/director.h"
 #include "engine/scene/sprite.h"
 
@@ -30,20 +29,6 @@ protected:
         advance(2.05);
     }
     MainScreen* title() const { return dynamic_cast<MainScreen*>(runningScreen()); }
-    size_t particlesFrom(const std::string& file) const {
-        size_t n = 0;
-        for (Node* child : runningScreen()->getChildren()) {
-            if (auto* p = dynamic_cast<ParticleSystem*>(child); p && p->getFileName() == file) ++n;
-        }
-        return n;
-    }
-    size_t sounds(const std::string& file) const {
-        size_t n = 0;
-        for (const std::string& line : traceOf("sfx")) {
-            if (line.find(file) != std::string::npos) ++n;
-        }
-        return n;
-    }
     static bool dispatching() { return Director::getInstance()->getEventDispatcher()->isEnabled(); }
 };
 
@@ -116,7 +101,7 @@ TEST_F(MainScreenTest, PlayLeadsToLevelSelectionWhileInputAndTheBackKeyWait) {
     clearTrace();
     const double tapped = now();
     touchDown(onScreen(play).x, onScreen(play).y);
-    EXPECT_EQ(sounds("Sparkle_"), 2u) << "its own sparkle and the celebration's";
+    EXPECT_EQ(effectsPlayed("Sparkle_"), 2u) << "its own sparkle and the celebration's";
     EXPECT_EQ(particlesFrom("ToolCompleteParticle.plist"), 1u);
     EXPECT_FALSE(dispatching());
     touchUp(onScreen(play).x, onScreen(play).y);
@@ -149,7 +134,7 @@ TEST_F(MainScreenTest, SoundSwitchTogglesOnceForTwoQuickTapsAndSetsBothVolumes) 
     EXPECT_EQ(sound->getPictureName(), "Sound-OFF.png");
     EXPECT_EQ(audioEngine->getBackgroundMusicVolume(), 0.0f);
     EXPECT_EQ(audioEngine->getEffectsVolume(), 0.0f);
-    EXPECT_EQ(sounds("TapItem.mp3"), 1u);
+    EXPECT_EQ(effectsPlayed("TapItem.mp3"), 1u);
     EXPECT_TRUE(audio().music().playing) << "the music plays on, silently";
 
     advance(0.5);
@@ -184,11 +169,11 @@ TEST_F(MainScreenTest, FirstLetterFiresOneFireworkPerOnePointTwoSeconds) {
         tapNode(letter);
     }
     EXPECT_EQ(particlesFrom("firework_01_pink.plist"), 1u);
-    EXPECT_EQ(sounds("TitleTap.mp3"), 1u);
+    EXPECT_EQ(effectsPlayed("TitleTap.mp3"), 1u);
     advance(first + 1.3 - now());
     tapNode(letter);
     EXPECT_EQ(particlesFrom("firework_01_pink.plist"), 2u);
-    EXPECT_EQ(sounds("TitleTap.mp3"), 2u);
+    EXPECT_EQ(effectsPlayed("TitleTap.mp3"), 2u);
 }
 
 TEST_F(MainScreenTest, BackKeyEndsTheGameWithCodeZeroOnceTheScreenListens) {

@@ -7,7 +7,6 @@
 #include "GameGlobals.h"
 #include "PhotoShoot.h"
 #include "harness.h"
-#include "engine/particles/particle_system.h"
 #include "engine/platform/host_channel.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
@@ -33,20 +32,6 @@ protected:
     }
     PhotoShoot* screen() const { return dynamic_cast<PhotoShoot*>(runningScreen()); }
     Layer* girl() const { return screen()->getCharacter().characterLayer; }
-    size_t particlesFrom(const std::string& file) const {
-        size_t n = 0;
-        for (Node* child : runningScreen()->getChildren()) {
-            if (auto* p = dynamic_cast<ParticleSystem*>(child); p && p->getFileName() == file) ++n;
-        }
-        return n;
-    }
-    size_t sounds(const std::string& file) const {
-        size_t n = 0;
-        for (const std::string& line : traceOf("sfx")) {
-            if (line.find(file) != std::string::npos) ++n;
-        }
-        return n;
-    }
     std::vector<std::string> hostCalls() {
         std::vector<std::string> calls;
         for (const auto& call : host().calls()) calls.push_back(call.method);
@@ -89,8 +74,8 @@ TEST_F(PhotoShootTest, TenArrowTapsCycleTheBackdropsBackToTheFirstWithACelebrati
         const int shown = tap == 10 ? 1 : tap + 1;
         EXPECT_EQ(shoot->getBackgroundIndex(), shown);
         EXPECT_EQ(backdrop->getPictureName(), "PhotoShootBkg" + std::to_string(shown) + ".png");
-        EXPECT_EQ(sounds("ViewDone.mp3"), static_cast<size_t>(tap));
-        EXPECT_EQ(sounds("TapItem.mp3"), static_cast<size_t>(tap));
+        EXPECT_EQ(effectsPlayed("ViewDone.mp3"), static_cast<size_t>(tap));
+        EXPECT_EQ(effectsPlayed("TapItem.mp3"), static_cast<size_t>(tap));
         EXPECT_EQ(particlesFrom("PhaseCompleteParticle.plist"), static_cast<size_t>(tap));
         advance(0.45);
     }
@@ -117,7 +102,7 @@ TEST_F(PhotoShootTest, TwoTapsOnTheGirlMirrorAndRestoreHerAtHerSize) {
     EXPECT_TRUE(shoot->isCharacterMirrored());
     EXPECT_FLOAT_EQ(girl()->getScaleX(), -0.8f);
     EXPECT_FLOAT_EQ(girl()->getScaleY(), 0.8f);
-    EXPECT_EQ(sounds("TapItem.mp3"), 1u);
+    EXPECT_EQ(effectsPlayed("TapItem.mp3"), 1u);
     // The area stays put when she moves across.
     tap(300, 600);
     EXPECT_FALSE(shoot->isCharacterMirrored());

@@ -60,16 +60,6 @@ protected:
         advance(sceneRules(kind).registerDelay + 0.05);
         return screen;
     }
-    // Runs until a second screen starts (at most `limit` seconds); its start time or -1.
-    double untilNextScreen(double limit) {
-        for (double t = 0; t < limit && startedScreens().size() < 2; t += 1.0 / 60) frame();
-        return startedScreens().size() < 2 ? -1.0 : startedScreens()[1].time;
-    }
-    static Vec2 onScreen(const Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
-    void tapNode(const Node* node) {
-        Vec2 p = onScreen(node);
-        tap(p.x, p.y);
-    }
     std::vector<std::string> touchLines() const {
         std::vector<std::string> lines;
         for (const std::string& line : logLines()) {
@@ -150,7 +140,7 @@ TEST_P(EveryScreen, BackKeyLeavesOnceByTheScreensRule) {
         EXPECT_TRUE(Director::getInstance()->isEnded());
         return;
     }
-    double started = untilNextScreen(3.0);
+    double started = untilScreens(2, 3.0);
     ASSERT_GE(started, 0.0) << "no screen followed the back key";
     EXPECT_EQ(startedScreens()[1].kind, c.backTarget);
     EXPECT_NEAR(started - pressed, c.backAfter, 0.06);
@@ -325,20 +315,22 @@ struct ButtonCase {
     TopBarButton button;
     SceneKind target;
     double after;  // seconds from the tap to the start of the target
-    bool showsAd;
+    // Interstitials shown right at the tap: the next button's own, or that of level selection
+    // when the button builds it at once.
+    unsigned adsAtTap;
     bool stopsEffects;
     uint8_t opacityAfterTap;
 };
 
 TEST_F(SceneFrameTest, MenuAndNextButtonsLeaveByEachScreensRule) {
     const ButtonCase cases[] = {
-        {SceneKind::Spa, TopBarButton::Menu, SceneKind::LevelSelection, 0.5, false, false, 255},
-        {SceneKind::Makeup, TopBarButton::Menu, SceneKind::LevelSelection, 0.5, false, false, 255},
-        {SceneKind::Dressup, TopBarButton::Menu, SceneKind::LevelSelection, 0.0, false, true, 255},
-        {SceneKind::PhotoShoot, TopBarButton::Menu, SceneKind::LevelSelection, 0.4, false, false, 254},
-        {SceneKind::Spa, TopBarButton::Next, SceneKind::Makeup, 0.5, true, false, 255},
-        {SceneKind::Makeup, TopBarButton::Next, SceneKind::Dressup, 0.4, true, false, 255},
-        {SceneKind::Dressup, TopBarButton::Next, SceneKind::PhotoShoot, 0.4, true, false, 255},
+        {SceneKind::Spa, TopBarButton::Menu, SceneKind::LevelSelection, 0.5, 0, false, 255},
+        {SceneKind::Makeup, TopBarButton::Menu, SceneKind::LevelSelection, 0.5, 0, false, 255},
+        {SceneKind::Dressup, TopBarButton::Menu, SceneKind::LevelSelection, 0.0, 1, true, 255},
+        {SceneKind::PhotoShoot, TopBarButton::Menu, SceneKind::LevelSelection, 0.4, 0, false, 254},
+        {SceneKind::Spa, TopBarButton::Next, SceneKind::Makeup, 0.5, 1, false, 255},
+        {SceneKind::Makeup, TopBarButton::Next, SceneKind::Dressup, 0.4, 1, false, 255},
+        {SceneKind::Dressup, TopBarButton::Next, SceneKind::PhotoShoot, 0.4, 1, false, 255},
     };
     for (const ButtonCase& c : cases) {
         SCOPED_TRACE(testing::Message() << kindName(c.kind) << (c.button == TopBarButton::Menu ? " menu" : " next"));
@@ -354,13 +346,13 @@ TEST_F(SceneFrameTest, MenuAndNextButtonsLeaveByEachScreensRule) {
         double tapped = now();
         touchDown(onScreen(button).x, onScreen(button).y);
         EXPECT_EQ(button->getOpacity(), c.opacityAfterTap);
-        EXPECT_EQ(host().count("ShowFullScreenAd"), c.showsAd ? 1u : 0u);
+        EXPECT_EQ(host().count("ShowFullScreenAd"), c.adsAtTap);
         std::vector<std::string> sounds = traceOf("sfx");
         ASSERT_EQ(sounds.size(), 1u);
         EXPECT_NE(sounds[0].find("TapButton.mp3"), std::string::npos);
         EXPECT_EQ(traceOf("sfx-stop-all").size(), c.stopsEffects ? 1u : 0u);
 
-        double started = untilNextScreen(2.0);
+        double started = untilScreens(2, 2.0);
         ASSERT_GE(started, 0.0) << ::testing::PrintToString(trace());
         EXPECT_EQ(startedScreens()[1].kind, c.target);
         EXPECT_NEAR(started - tapped, c.after + 1.0 / 60, 0.05);
