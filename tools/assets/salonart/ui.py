@@ -316,10 +316,24 @@ def gradient_background(ctx, w, h, top, bottom, kind, pattern_colour, seed):
     pattern(ctx, kind, w, h, pattern_colour, seed)
 
 
+# The title screen dims its background with a black layer at 50 of 255 that covers the design
+# area only; the squeezed screen shows 128 points more of the picture above and below it.
+TITLE_DIMMING = 50 / 255.0
+DESIGN_HEIGHT = 1024
+
+
 def draw_background(ctx, theme, item, w, h):
     key = theme + (str(item) if theme == "dressup" else "")
     top, bottom, kind, pcol = BACKGROUNDS[key]
     gradient_background(ctx, w, h, top, bottom, kind, pcol, seed=len(key))
+    if theme == "title" and h > DESIGN_HEIGHT:
+        # Dim the bands beyond the design area alike, so the screen is one even colour.
+        # Half a point out: the edge row, which the layer and the picture share, is not dimmed twice.
+        band = (h - DESIGN_HEIGHT) / 2 - 0.5
+        ctx.set_source_rgba(0, 0, 0, TITLE_DIMMING)
+        ctx.rectangle(-w / 2, DESIGN_HEIGHT / 2 + 0.5, w, band)
+        ctx.rectangle(-w / 2, -h / 2, w, band)
+        ctx.fill()
 
 
 def draw_backdrop(ctx, n, w, h):
