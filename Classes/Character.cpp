@@ -101,21 +101,21 @@ void buildBody(Character& c) {
 
 void buildHead(Character& c, Node* container, CharacterVariant variant) {
     const bool fixedLook = variant == CharacterVariant::Title;
-    for (const PlainLayer& spec : kPlainHeadLayers) {
-        if (spec.shouldersOnly && variant == CharacterVariant::FullBody) continue;
-        const bool isBlush = spec.member == &Character::blushSprite;
-        Sprite* sprite = createSprite(container, fixedLook && isBlush ? kTitleBlush : spec.picture, spec.position,
+    for (const PlainLayer& row : kPlainHeadLayers) {
+        if (row.shouldersOnly && variant == CharacterVariant::FullBody) continue;
+        const bool isBlush = row.member == &Character::blushSprite;
+        Sprite* sprite = createSprite(container, fixedLook && isBlush ? kTitleBlush : row.picture, row.position,
                                       kPlainHeadZ, 1.0f, 1.0f);
-        if (spec.scale != 1.0f) sprite->setScale(spec.scale);
-        if (spec.hiddenAtFirst && !fixedLook) sprite->setVisible(false);
-        if (spec.member) c.*spec.member = sprite;
+        if (row.scale != 1.0f) sprite->setScale(row.scale);
+        if (row.hiddenAtFirst && !fixedLook) sprite->setVisible(false);
+        if (row.member) c.*row.member = sprite;
     }
-    for (const HueLayer& spec : kHueHeadLayers) {
-        auto sprite = SpriteWithHue::create(spec.picture);
-        sprite->setPosition(spec.position);
-        if (spec.hiddenAtFirst && !fixedLook) sprite->setVisible(false);
-        container->addChild(sprite, spec.z);
-        c.*spec.member = sprite.get();
+    for (const HueLayer& row : kHueHeadLayers) {
+        auto sprite = SpriteWithHue::create(row.picture);
+        sprite->setPosition(row.position);
+        if (row.hiddenAtFirst && !fixedLook) sprite->setVisible(false);
+        container->addChild(sprite, row.z);
+        c.*row.member = sprite.get();
     }
 }
 
