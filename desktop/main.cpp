@@ -290,6 +290,13 @@ int runWindow(const Options& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            usage("the game in a window, or headless from a script (see README.md)");
+            return 0;
+        }
+    }
     Options o;
     if (auto error = parseArguments(argc, argv, o)) return usage(*error);
 
