@@ -99,6 +99,33 @@ TEST_F(LevelScreenTest, EntersWithTheInterstitialAndTheBandOverItsBackground) {
     }
 }
 
+TEST_F(LevelScreenTest, PlacesFollowTheWindowsShape) {
+    struct Case {
+        const char* name;
+        float width, height;
+        Vec2 entries, next, previous, home;
+    };
+    const Case cases[] = {
+        {"landscape", 1024, 768, {512, 744}, {964, 384}, {60, 384}, {60, 838}},
+        {"portrait", 768, 1024, {384, 872}, {708, 512}, {60, 512}, {60, 1094}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshDirector(c.width, c.height);
+        isIphone5 = true;  // as every launch leaves it: the home button rises by 130
+        open(0);
+        for (int page = 0; page <= 3; ++page) EXPECT_EQ(entry(page)->getPosition(), c.entries) << "entry " << page;
+        EXPECT_EQ(arrow(Arrow::Next)->getPosition(), c.next);
+        EXPECT_EQ(arrow(Arrow::Previous)->getPosition(), c.previous);
+        EXPECT_EQ(findSprite("home.png")->getPosition(), c.home);
+        EXPECT_EQ(findSprite("Levelbg.png")->getPosition(), (Vec2{c.width / 2, c.height / 2}));
+        // The shown entry hangs from the middle of its top edge.
+        const Rect box = entry(1)->getBoundingBox();
+        EXPECT_FLOAT_EQ(box.midX(), c.entries.x);
+        EXPECT_FLOAT_EQ(box.maxY(), c.entries.y);
+    }
+}
+
 TEST_F(LevelScreenTest, ArrowsPageWithinTheThreeActivities) {
     const PagingCase cases[] = {
         {"from the title", 0, 1,

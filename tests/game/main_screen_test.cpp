@@ -11,6 +11,7 @@
 #include "engine/audio/recording_audio_backend.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/scene/director.h"
+#include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
 
 using namespace engine;
@@ -72,6 +73,44 @@ TEST_F(MainScreenTest, LaunchOpensTheTitleDrawnInItsCreationOrder) {
     EXPECT_EQ(findSprite("Sound-On.png")->getPosition(), (Vec2{60, 1094}));
 }
 
+TEST_F(MainScreenTest, PlacesFollowTheWindowsShape) {
+    struct Place {
+        const char* picture;
+        Vec2 landscape, portrait;
+    };
+    const Place places[] = {
+        {"MS_background.png", {512, 384}, {384, 512}},
+        {"MS_Light.png", {512, 368}, {384, 624}},
+        {"Ms_title1.png", {512, 518}, {384, 774}},
+        {"Ms_title5.png", {512, 518}, {384, 774}},
+        // the letters that stand apart keep their places
+        {"Ms_title6.png", {678, 674}, {678, 674}},
+        {"Ms_title7.png", {151, 674}, {151, 674}},
+        // 130 above the top-edge place
+        {"Sound-On.png", {60, 838}, {60, 1094}},
+    };
+    struct Window {
+        float width, height;
+        bool landscape;
+    };
+    for (const Window& w : {Window{1024, 768, true}, Window{768, 1024, false}}) {
+        SCOPED_TRACE(w.landscape ? "landscape" : "portrait");
+        freshDirector(w.width, w.height);
+        launch();
+        for (const Place& p : places) {
+            EXPECT_EQ(findSprite(p.picture)->getPosition(), w.landscape ? p.landscape : p.portrait) << p.picture;
+        }
+        // The dimming layer covers the design area.
+        const Size design = w.landscape ? Size{1024, 768} : Size{768, 1024};
+        size_t dimmers = 0;
+        for (Node* child : title()->getChildren()) {
+            auto* layer = dynamic_cast<ColorLayer*>(child);
+            if (layer && layer->getOpacity() == 50 && layer->getContentSize() == design) ++dimmers;
+        }
+        EXPECT_EQ(dimmers, 1u);
+    }
+}
+
 TEST_F(MainScreenTest, LetterLoopsRepeatTheSameWayEveryTime) {
     // Letters 3 to 5 swing back and forth every 2.0 s with angles drawn once (the first swing
     // starts from upright, the later ones from the last angle).
@@ -128,7 +167,8 @@ TEST_F(MainScreenTest, SoundSwitchTogglesOnceForTwoQuickTapsAndSetsBothVolumes) 
     Sprite* sound = findSprite("Sound-On.png");
     clearTrace();
     tapNode(sound);
-    advance(0.2);
+    // Still within the 0.5 s of its fade-in, the last step of which is only one of opacity.
+    advance(0.45);
     tapNode(sound);
     EXPECT_EQ(Music, 0);
     EXPECT_EQ(sound->getPictureName(), "Sound-OFF.png");
@@ -137,7 +177,7 @@ TEST_F(MainScreenTest, SoundSwitchTogglesOnceForTwoQuickTapsAndSetsBothVolumes) 
     EXPECT_EQ(effectsPlayed("TapItem.mp3"), 1u);
     EXPECT_TRUE(audio().music().playing) << "the music plays on, silently";
 
-    advance(0.5);
+    advance(0.1);
     tapNode(sound);
     EXPECT_EQ(Music, 1);
     EXPECT_EQ(sound->getPictureName(), "Sound-On.png");
