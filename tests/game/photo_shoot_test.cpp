@@ -111,6 +111,42 @@ TEST_F(PhotoShootTest, TwoTapsOnTheGirlMirrorAndRestoreHerAtHerSize) {
     EXPECT_EQ(girl()->getPosition(), (Vec2{60, 50}));
 }
 
+TEST_F(PhotoShootTest, MirroredGirlStandsAcrossTheMiddleOfHerLayerInEitherOrientation) {
+    struct Case {
+        const char* name;
+        float width, height;
+        float mirrorLine;
+        Vec2 arrow;
+    };
+    const Case cases[] = {
+        {"landscape", 1024, 768, 572, {964, 384}},
+        {"portrait", 768, 1024, 444, {708, 512}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshDirector(c.width, c.height);
+        isIphone5 = true;  // the squeezed layer, as every launch leaves it
+        PhotoShoot* shoot = open();
+        EXPECT_EQ(findSprite("PhotoShootBkg1.png")->getPosition(), (Vec2{c.width / 2, c.height / 2}));
+        EXPECT_EQ(findSprite("Photoshoot Next.png")->getPosition(), c.arrow);
+        // Her body and her head, in the scene layer's space.
+        const Character& her = shoot->getCharacter();
+        auto placeOf = [shoot](const Node* n) { return shoot->convertToNodeSpace(onScreen(n)); };
+        const Vec2 body = placeOf(her.bodySprite), head = placeOf(her.baseHeadSprite);
+        const Size size = girl()->getBoundingBox().size;
+
+        const Vec2 inHerArea = shoot->convertToWorldSpace({300, 600});
+        tap(inHerArea.x, inHerArea.y);
+        ASSERT_TRUE(shoot->isCharacterMirrored());
+        for (auto [before, after] : {std::pair{body, placeOf(her.bodySprite)}, std::pair{head, placeOf(her.baseHeadSprite)}}) {
+            EXPECT_NEAR((before.x + after.x) / 2, c.mirrorLine, 1e-3);
+            EXPECT_NEAR(after.y, before.y, 1e-3);
+        }
+        EXPECT_NEAR(girl()->getBoundingBox().size.width, size.width, 1e-3);
+        EXPECT_NEAR(girl()->getBoundingBox().size.height, size.height, 1e-3);
+    }
+}
+
 TEST_F(PhotoShootTest, TapAreaFollowsTheDressPictureWorn) {
     addPicture("DV_Dress5.png", 200, 300);  // her area: (100, 150) to (400, 750)
     struct Case {
