@@ -146,9 +146,11 @@ namespace {
 
 class HueDrawTest : public salon_test::GLFixture {
 protected:
-    SpriteWithHue* redHueSprite(Vec2 at) {
+    // The hue is given before the sprite joins the scene.
+    SpriteWithHue* redHueSprite(Vec2 at, float hue = 0.0f) {
         if (!red_) red_ = solid(10, 10, {255, 0, 0, 255}, "red");
         auto s = SpriteWithHue::createWithTexture(red_.get());
+        s->setHue(hue);
         s->setPosition(at);
         scene_->addChild(s);
         return s.get();
@@ -182,9 +184,7 @@ TEST_F(HueDrawTest, DrawsTheTurnedColourWhateverTheTintWithOpacityScalingColourA
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         scene_->removeAllChildren();
-        // The hue is set before the sprite is drawn the first time.
-        SpriteWithHue* s = redHueSprite({50, 50});
-        s->setHue(c.hue);
+        SpriteWithHue* s = redHueSprite({50, 50}, c.hue);
         s->setColor(c.tint);
         s->setOpacity(c.opacity);
         frame();
