@@ -9,6 +9,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -39,10 +40,15 @@ public:
     Node* getOriginalTarget() const { return originalTarget_; }
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
+    /// The inner action the next step will run (an action made of others; null for the rest).
+    /// A frame over a scene too big for the caches follows these links a little ahead of the
+    /// steps and asks the memory for each action before it is needed.
+    const Action* getRunningInner() const { return runningInner_; }
 
 protected:
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
+    const Action* runningInner_ = nullptr;
     int tag_ = kInvalidTag;
 };
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -43,21 +44,38 @@ public:
     size_t actionCount() const;
 
 private:
+    // A target's actions in the order they were started; a stopped action leaves a null slot
+    // until update tidies it. The first is kept in the entry itself (most nodes run one action
+    // at a time), so a frame over many nodes is a walk over this array and the actions.
     struct Entry {
-        Node* target = nullptr;               // null once the target has no actions left
-        std::vector<RefPtr<Action>> actions;  // a stopped action leaves a null slot until update tidies it
+        Node* target = nullptr;  // null once the target has no actions left
+        RefPtr<Action> first;
+        std::vector<RefPtr<Action>> more;
         bool paused = false;
+
+        size_t slots() const { return 1 + more.size(); }
+        RefPtr<Action>& slot(size_t i) { return i == 0 ? first : more[i - 1]; }
+        const RefPtr<Action>& slot(size_t i) const { return i == 0 ? first : more[i - 1]; }
+        bool empty() const { return !first && more.empty(); }
+        /// Drops the null slots, keeping the order.
+        void tidy();
     };
     Entry* find(const Node* target);
     const Entry* find(const Node* target) const;
+    /// Takes the first action that matches out of its slot.
+    static RefPtr<Action> take(Entry& entry, const std::function<bool(const Action&)>& match);
     /// Forgets the entry's target; update skips it and compaction drops it.
     void retire(Entry& entry);
     void compact();
+    /// Drops an action taken out of its slot, or keeps it until the update is over.
+    void discard(RefPtr<Action> action);
+    void prefetchAhead(size_t i, size_t end) const;
 
     // Dense, in order of arrival, so that a frame is one pass over memory; the index finds a
     // node's entry for the calls that come from the node.
     std::vector<Entry> entries_;
     std::unordered_map<const Node*, size_t> index_;
+    std::vector<RefPtr<Action>> removedDuringUpdate_;
     size_t retired_ = 0;
     bool updating_ = false;
 };

@@ -45,7 +45,9 @@ float rateInOut(float t, float rate) {
 } // namespace ease
 
 ActionEase::ActionEase(RefPtr<ActionInterval> inner)
-    : ActionInterval(inner ? inner->getDuration() : 0.0f), inner_(std::move(inner)) {}
+    : ActionInterval(inner ? inner->getDuration() : 0.0f), inner_(std::move(inner)) {
+    runningInner_ = inner_.get();
+}
 
 void ActionEase::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -12,7 +12,9 @@ RefPtr<Repeat> Repeat::create(RefPtr<FiniteTimeAction> action, unsigned times) {
 Repeat::Repeat(RefPtr<FiniteTimeAction> action, unsigned times)
     : ActionInterval(action ? action->getDuration() * static_cast<float>(times) : 0.0f),
       inner_(std::move(action)),
-      times_(inner_ ? times : 0) {}
+      times_(inner_ ? times : 0) {
+    runningInner_ = inner_.get();
+}
 
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

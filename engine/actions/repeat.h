@@ -39,7 +39,7 @@ public:
     void update(float) override {}
 
 protected:
-    explicit RepeatForever(RefPtr<ActionInterval> action) : inner_(std::move(action)) {}
+    explicit RepeatForever(RefPtr<ActionInterval> action) : inner_(std::move(action)) { runningInner_ = inner_.get(); }
     RefPtr<ActionInterval> inner_;
 };
 

@@ -10,6 +10,8 @@
 // current child; finished children stay finished.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/actions/action.h"
 
 namespace engine {
@@ -28,18 +30,27 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    size_t size() const { return actions_.size(); }
+    size_t size() const { return children_.size(); }
 
 protected:
     explicit Sequence(FiniteTimeActionList actions);
+    /// Starts child next_ (it takes its starting values now).
+    void startCurrent();
     /// Gives child next_ its last update and moves on; false when that stopped the sequence.
     bool finishCurrent();
 
-    FiniteTimeActionList actions_;
-    std::vector<double> ends_;  // when each child ends, in seconds from the start
-    double total_ = 0.0;        // the exact sum of the children's durations
-    size_t next_ = 0;           // the first child that has not finished
-    bool nextStarted_ = false;  // whether that child has been started
+    struct Child {
+        RefPtr<FiniteTimeAction> action;
+        double end;  // when it ends, in seconds from the start of the sequence
+    };
+    std::vector<Child> children_;
+    double total_ = 0.0;  // the exact sum of the children's durations
+    uint32_t next_ = 0;   // the first child that has not finished
+    // Child next_ once it has started, with its time span: nearly every frame falls inside it
+    // and reads nothing else.
+    FiniteTimeAction* current_ = nullptr;
+    float currentLength_ = 0.0f;
+    double currentStart_ = 0.0, currentEnd_ = 0.0;
 };
 
 } // namespace engine

@@ -7,32 +7,37 @@ namespace engine {
 RefPtr<Spawn> Spawn::create(FiniteTimeActionList actions) { return RefPtr<Spawn>(new Spawn(std::move(actions))); }
 
 Spawn::Spawn(FiniteTimeActionList actions) : ActionInterval(0.0f) {
-    std::erase_if(actions, [](const RefPtr<FiniteTimeAction>& a) { return !a; });
-    actions_ = std::move(actions);
-    for (const auto& a : actions_) duration_ = std::max(duration_, a->getDuration());
-    finished_.assign(actions_.size(), 0);
+    children_.reserve(actions.size());
+    for (auto& a : actions) {
+        if (!a) continue;
+        duration_ = std::max(duration_, a->getDuration());
+        children_.push_back({std::move(a), false});
+    }
+    if (!children_.empty()) runningInner_ = children_.front().action.get();
 }
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    std::fill(finished_.begin(), finished_.end(), 0);
-    for (auto& a : actions_) a->startWithTarget(target);
+    for (Child& c : children_) {
+        c.finished = false;
+        c.action->startWithTarget(target);
+    }
 }
 
 void Spawn::stop() {
-    for (size_t i = 0; i < actions_.size(); ++i) {
-        if (!finished_[i]) {
-            finished_[i] = 1;
-            actions_[i]->stop();
+    for (Child& c : children_) {
+        if (!c.finished) {
+            c.finished = true;
+            c.action->stop();
         }
     }
     ActionInterval::stop();
 }
 
 void Spawn::update(float t) {
-    for (size_t i = 0; i < actions_.size() && target_; ++i) {
-        if (finished_[i]) continue;
-        FiniteTimeAction* child = actions_[i].get();
+    for (size_t i = 0; i < children_.size() && target_; ++i) {
+        if (children_[i].finished) continue;
+        FiniteTimeAction* child = children_[i].action.get();
         const float d = child->getDuration();
         if (d >= duration_ && d > 0.0f) {
             child->update(t);  // the longest children follow the spawn's progress as it is
@@ -45,7 +50,7 @@ void Spawn::update(float t) {
         }
         child->update(1.0f);
         if (!target_) return;  // the child stopped the spawn
-        finished_[i] = 1;
+        children_[i].finished = true;
         child->stop();
     }
 }

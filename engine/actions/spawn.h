@@ -24,8 +24,11 @@ public:
 protected:
     explicit Spawn(FiniteTimeActionList actions);
 
-    FiniteTimeActionList actions_;
-    std::vector<char> finished_;
+    struct Child {
+        RefPtr<FiniteTimeAction> action;
+        bool finished;
+    };
+    std::vector<Child> children_;
 };
 
 } // namespace engine

@@ -213,6 +213,7 @@ protected:
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
     bool childrenSorted_ = true;
+    mutable bool transformDirty_ = true;  // next to the position: a move touches one cache line
     uint8_t opacity_ = 255, displayedOpacity_ = 255;
     Color3B color_, displayedColor_;
     int tag_ = kInvalidTag;
@@ -225,7 +226,6 @@ protected:
     std::vector<Node*> children_;  // each holds one reference
 
     mutable AffineTransform transform_;
-    mutable bool transformDirty_ = true;
 
     ActionManager* actionManager_;
     Scheduler* scheduler_;
