@@ -1,5 +1,6 @@
 #include "GameGlobals.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/actions/actions.h"
@@ -84,8 +85,12 @@ int randomBetween(int low, int high) {
     return static_cast<int>(random32() % range) + low;
 }
 
-float randomUniform(float low, float high) {
-    return low + (high - low) * static_cast<float>(static_cast<double>(random32()) / 4294967296.0);
+float randomUniform(float low, float high) { return uniformFromDraw(low, high, random32()); }
+
+float uniformFromDraw(float low, float high, uint32_t r) {
+    const float v = low + (high - low) * static_cast<float>(static_cast<double>(r) / 4294967296.0);
+    // r / 2^32 rounds to 1.0f for the largest draws; the range stays half-open.
+    return v < high ? v : std::nextafter(high, low);
 }
 
 float randomUniformClosed(float low, float high) {

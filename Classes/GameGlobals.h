@@ -78,6 +78,8 @@ engine::Vec2 screenCentre();
 int randomBetween(int low, int high);
 /// A value uniform in [low, high): low + (high - low) * r / 2^32, r a random 32-bit value.
 float randomUniform(float low, float high);
+/// The same for a given draw r (what randomUniform does with the random source's value).
+float uniformFromDraw(float low, float high, uint32_t r);
 /// A value uniform in [low, high], both ends included: low + (high - low) * r / (2^32 - 1).
 float randomUniformClosed(float low, float high);
 

@@ -141,7 +141,7 @@ void MainScreen::pressPlay() {
     setParticle(this, playButton->getPosition(), false);
     // The background's running action also keeps the back key from ending the game meanwhile.
     backgroundSprite->runAction(Sequence::create(
-        DelayTime::create(0.5f), CallFunc::create([] { changeScene(SceneKind::LevelSelection, 1.0f); })));
+        DelayTime::create(0.5f), CallFunc::create([this] { changeScene(SceneKind::LevelSelection, 1.0f); })));
 }
 
 void MainScreen::toggleSound() {

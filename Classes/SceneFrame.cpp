@@ -315,7 +315,7 @@ void SceneFrame::backKey() {
     if (back.leavesAfterDelay && backgroundSprite) {
         SceneKind target = back.target;
         float fade = back.fade;
-        backgroundSprite->runAction(Sequence::create(delay, CallFunc::create([target, fade] { changeScene(target, fade); })));
+        backgroundSprite->runAction(Sequence::create(delay, CallFunc::create([this, target, fade] { changeScene(target, fade); })));
         return;
     }
     if (delay && backgroundSprite) backgroundSprite->runAction(delay);
@@ -328,6 +328,8 @@ void SceneFrame::backKey() {
 }
 
 void SceneFrame::changeScene(SceneKind kind, float fade) {
+    Director* director = Director::getInstance();
+    if (getParent() != director->getRunningScene() || director->hasPendingScene()) return;
     RefPtr<Scene> scene = createSceneOf(kind);
     if (fade > 0) {
         Director::getInstance()->replaceSceneWithFade(scene, fade);
@@ -404,7 +406,8 @@ void SceneFrame::pressMenuOrNext(Sprite* button, const ButtonRule& rule, SceneKi
     if (rule.tapEffect) TapEffect(button);
     TapButton();
 
-    auto leave = CallFunc::create([target] { changeScene(target, 1.0f); });
+    // The button is this screen's child: the action, and this pointer with it, die with the screen.
+    auto leave = CallFunc::create([this, target] { changeScene(target, 1.0f); });
     switch (rule.leave) {
     case Leave::Stay: break;
     case Leave::AtOnce: changeScene(target, 1.0f); break;

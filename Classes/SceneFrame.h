@@ -172,9 +172,11 @@ public:
     engine::EventListenerTouchOneByOne* getTouchListener() const { return touchListener; }
     engine::EventListenerKeyboard* getKeyListener() const { return keyListener; }
 
-    /// Opens `kind` in place of the running scene: through a fade of `fade` seconds, or at
-    /// once without a transition when `fade` is 0.
-    static void changeScene(SceneKind kind, float fade);
+    /// Opens `kind` in place of this screen: through a fade of `fade` seconds, or at once
+    /// without a transition when `fade` is 0. Does nothing once this screen is no longer the
+    /// running one or another change is already on its way, so a delayed change (a button's
+    /// bounce, the back key's delay) never follows a change made meanwhile by other means.
+    void changeScene(SceneKind kind, float fade);
 
 protected:
     explicit SceneFrame(SceneKind kind) : kind_(kind) {}

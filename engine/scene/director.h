@@ -47,6 +47,8 @@ public:
     void replaceSceneWithFade(RefPtr<Scene> scene, float duration);
     Scene* getRunningScene() const { return runningScene_.get(); }
     bool isInTransition() const;
+    /// A replaceScene asked for this frame has not happened yet.
+    bool hasPendingScene() const { return static_cast<bool>(nextScene_); }
 
     // --- Time ----------------------------------------------------------------------------
     /// One frame: timers, actions, transition, drawing.

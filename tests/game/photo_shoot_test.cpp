@@ -198,3 +198,17 @@ TEST_F(PhotoShootTest, HerTapAreaBeatsATopBarButtonItCovers) {
         EXPECT_EQ(startedScreens().size(), c.screens);
     }
 }
+
+TEST_F(PhotoShootTest, BackKeyDuringTheMenuBounceLeavesOnceAndTheBounceChangesNothing) {
+    PhotoShoot* shoot = open();
+    Sprite* menu = shoot->topBarButton(TopBarButton::Menu);
+    ASSERT_NE(menu, nullptr);
+    tapNode(menu);
+    ASSERT_GT(menu->getNumberOfRunningActions(), 0u) << "the menu button should be bouncing";
+    advance(0.2);  // halfway through the bounce
+    backKey();     // level selection through a 0.5 s fade, at once
+    advance(2.0);  // the bounce ends during that fade: its own change must not follow
+    ASSERT_EQ(startedScreens().size(), 2u);
+    EXPECT_EQ(startedScreens()[1].kind, SceneKind::LevelSelection);
+    EXPECT_EQ(host().count("ShowFullScreenAd"), 1u);
+}

@@ -238,7 +238,7 @@ TEST_F(SceneFrameTest, HoldTouchOffReplacesAPendingEnable) {
 TEST_F(SceneFrameTest, WholeDispatcherHoldDoesNotOutliveItsScreen) {
     ProbeScreen* screen = openInteractive(SceneKind::Title);
     screen->HoldTouchOFF(3.0f);
-    SceneFrame::changeScene(SceneKind::LevelSelection, 1.0f);
+    screen->changeScene(SceneKind::LevelSelection, 1.0f);
     advance(0.5);
     EXPECT_FALSE(Director::getInstance()->getEventDispatcher()->isEnabled());
     advance(0.6);  // the fade is over, the title screen gone

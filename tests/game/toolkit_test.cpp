@@ -179,3 +179,20 @@ TEST_F(ToolkitTest, CreateSpriteAndTapEffectKeepTheNodesOwnScale) {
 }
 
 } // namespace
+
+TEST(RandomValues, HalfOpenRangesNeverReachTheirTopAndClosedOnesDo) {
+    struct Case {
+        float low, high;
+        uint32_t draw;
+    };
+    // The largest draws round to 1.0f when turned into a fraction of 2^32.
+    const Case cases[] = {{2, 6, 0xFFFFFFFFu}, {2, 6, 0xFFFFFF80u}, {10, 20, 0xFFFFFFFFu}, {1, 40, 0xFFFFFFF0u},
+                          {0.5f, 1.0f, 0xFFFFFFFFu}};
+    for (const Case& c : cases) {
+        const float v = uniformFromDraw(c.low, c.high, c.draw);
+        EXPECT_LT(v, c.high) << c.low << ".." << c.high << " draw " << c.draw;
+        EXPECT_GT(v, c.high - 1e-5f * c.high);
+    }
+    EXPECT_EQ(uniformFromDraw(2, 6, 0), 2.0f);
+    EXPECT_EQ(uniformFromDraw(2, 6, 0x80000000u), 4.0f);
+}
