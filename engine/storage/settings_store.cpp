@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -25,6 +26,8 @@ struct SettingsStore::State {
     bool dirty = false;
     // The file on disk could not be read as settings; it is kept aside before the first write.
     bool corrupt = false;
+    // The path names a folder, a device or a pipe: nothing is read from it or written over it.
+    bool notAFile = false;
     bool warnedNoFile = false;
 
     const Json* find(const std::string& key) const {
@@ -96,6 +99,15 @@ void SettingsStore::open(const std::string& path) {
     s = State{};
     s.path = path;
     if (path.empty()) return;
+    // Only a plain file is ours to read, keep aside and replace; a folder given by mistake must
+    // not be moved out of the way (nor a device read or a pipe waited on).
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        log("SettingsStore: [%s] is not a file; the settings are kept in memory and not saved", path.c_str());
+        s.notAFile = true;
+        return;
+    }
     removeStaleAtomicTemps(path);
 
     std::string text;
@@ -209,6 +221,7 @@ bool SettingsStore::flush() {
         s.warnedNoFile = true;
         return false;
     }
+    if (s.notAFile) return false;  // said so when it was opened
     if (!s.dirty) return true;
 
     std::string text;

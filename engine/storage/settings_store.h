@@ -11,7 +11,8 @@
 // the same folder, fsync, rename, fsync of the folder), so after a crash the file holds the old
 // or the new content, never a mix. A missing file reads as empty; a corrupt one is logged once
 // and read as empty, and stays untouched until the game writes: the next flush with changes
-// keeps it aside as "<name>.corrupt" and writes a fresh file.
+// keeps it aside as "<name>.corrupt" and writes a fresh file. A path that names something other
+// than a file (a folder, a device) is logged once and left alone: the settings live in memory.
 #pragma once
 
 #include <memory>

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -236,6 +237,32 @@ TEST_F(SettingsStoreTest, ACorruptFileIsLoggedOnceReadAsEmptyAndKeptAsideAtTheFi
         reopen();
         EXPECT_TRUE(SettingsStore::getInstance()->getBoolForKey("isAdLoaded", false));
     }
+}
+
+TEST_F(SettingsStoreTest, APathThatIsNoFileIsLeftAloneAndTheValuesStayInMemory) {
+    // A folder given by mistake must not be moved aside as corrupt; a pipe must not hang the
+    // launch waiting for a writer.
+    std::filesystem::create_directory(folder.file("a folder"));
+    writeFile(folder.file("a folder/keep.txt"), "the player's own file");
+    ASSERT_EQ(::mkfifo(folder.file("a pipe").c_str(), 0600), 0);
+    for (const char* name : {"a folder", "a pipe"}) {
+        SCOPED_TRACE(name);
+        path = folder.file(name);
+        log.lines.clear();
+        SettingsStore::destroyInstance();
+        SettingsStore* store = SettingsStore::getInstance();
+        store->open(path);
+        store->setFloatForKey("AdScaleRatio", 0.8f);
+        EXPECT_FALSE(store->flush());
+        store->setBoolForKey("isAdLoaded", true);
+        EXPECT_FALSE(store->flush());
+        ASSERT_EQ(log.lines.size(), 1u) << "said once, when it is opened";
+        EXPECT_NE(log.lines[0].find("[" + path + "] is not a file"), std::string::npos) << log.lines[0];
+        EXPECT_EQ(store->getFloatForKey("AdScaleRatio"), 0.8f);
+        EXPECT_TRUE(store->getBoolForKey("isAdLoaded"));
+    }
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"a folder", "a pipe"}));
+    EXPECT_EQ(readFile(folder.file("a folder/keep.txt")), "the player's own file");
 }
 
 TEST_F(SettingsStoreTest, AFlushThatCannotWriteSaysWhyAndKeepsTheValues) {
