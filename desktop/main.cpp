@@ -28,6 +28,7 @@
 #include "desktop/window_host.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/sdl_audio_backend.h"
+#include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/platform/assets.h"
 #include "engine/platform/desktop_host_channel.h"
@@ -168,6 +169,19 @@ std::string findSettings(const Options& o) {
     return "salon-settings.json";
 }
 
+// The asset folder and the settings file. Headless this runs inside the traced run, so that
+// what they report (a missing folder, a broken settings file) is in the trace.
+void openStorage(const Options& o) {
+    const std::string assets = findAssets(o);
+    engine::setAssetRoot(assets);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(assets, ec)) {
+        engine::log("salon: the asset folder [%s] is not there; every picture is a placeholder and every sound silent",
+                    assets.c_str());
+    }
+    engine::SettingsStore::getInstance()->open(findSettings(o));
+}
+
 engine::DesktopHostChannel* installDesktopHost() {
     auto channel = std::make_unique<engine::DesktopHostChannel>(
         engine::DesktopHostChannel::Callbacks{callScaleMyView, callSetRewardedVideoClosed, callSetRewardedVideoCompleted});
@@ -221,6 +235,7 @@ int runHeadless(const Options& o) {
     int code = 0;
     {
         engine::ScriptDriver driver(std::move(hooks), std::cout, std::cerr);
+        openStorage(o);
         app = nativeAppInit();
         app->initGLContextAttrs();
         engine::DesktopHostChannel* host = installDesktopHost();
@@ -238,6 +253,7 @@ int runHeadless(const Options& o) {
 
 int runWindow(const Options& o) {
     engine::AudioEngine::setBackendFactory(engine::createSdlAudioBackend);
+    openStorage(o);
     GameApplication* app = nativeAppInit();
     app->initGLContextAttrs();
 
@@ -300,8 +316,6 @@ int main(int argc, char** argv) {
     Options o;
     if (auto error = parseArguments(argc, argv, o)) return usage(*error);
 
-    engine::setAssetRoot(findAssets(o));
     engine::randomSource().seed(o.seed ? *o.seed : (o.headless ? 1u : std::random_device{}()));
-    engine::SettingsStore::getInstance()->open(findSettings(o));
     return o.headless ? runHeadless(o) : runWindow(o);
 }

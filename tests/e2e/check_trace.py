@@ -4,6 +4,7 @@ expectations, written as comments the runner skips:
 
     #> args ARG...        more arguments for salon ({tmp} is a fresh temporary folder)
     #> stdin              feed the script on standard input (--script -) instead of by name
+    #> stdin unterminated the same, with its last line cut off before the newline
     #> exit N             the exit code (default 0)
     #> line REGEX         a trace line matching REGEX (searched from the start of the line),
                           after the line the previous `line` matched
@@ -35,14 +36,16 @@ def main():
         args = [salon, "--headless", "--settings", str(Path(tmp) / "settings.json"), "--seed", "7"]
         args += sys.argv[3:]
         use_stdin = False
+        unterminated = False
         expected_exit = 0
         checks = []
         for d in directives:
             word, _, rest = d.partition(" ")
             if word == "args":
                 args += [fill(a) for a in shlex.split(rest)]
-            elif word == "stdin":
+            elif word == "stdin" and rest in ("", "unterminated"):
                 use_stdin = True
+                unterminated = rest == "unterminated"
             elif word == "exit":
                 expected_exit = int(rest)
             elif word in ("line", "count", "stderr", "file"):
@@ -55,7 +58,8 @@ def main():
         filled.write_text(fill(text))
         args += ["--script", "-" if use_stdin else str(filled)]
 
-        run = subprocess.run(args, input=fill(text) if use_stdin else None, capture_output=True, text=True, timeout=120)
+        fed = fill(text).rstrip("\n") if unterminated else fill(text)
+        run = subprocess.run(args, input=fed if use_stdin else None, capture_output=True, text=True, timeout=120)
         trace = run.stdout.splitlines()
         failures = []
         if run.returncode != expected_exit:
