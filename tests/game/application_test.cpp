@@ -47,6 +47,7 @@ TEST_F(ApplicationTest, LaunchSetsUpViewSettingsAdMusicAndTheTitle) {
     EXPECT_TRUE(isIphone5);
     EXPECT_FALSE(d->isDisplayStats());
     EXPECT_EQ(d->getAnimationInterval(), 0.016666668f);
+    reopenSettings();  // both keys reached the file
     EXPECT_FLOAT_EQ(settings().getFloatForKey(kAdScaleRatioKey), 1.0f);
     EXPECT_FALSE(settings().getBoolForKey(kIsAdLoadedKey, true));
     EXPECT_EQ(host().count("requestNewInterstitial"), 1u) << "the title screen's own request waits for a show";
@@ -57,7 +58,10 @@ TEST_F(ApplicationTest, LaunchSetsUpViewSettingsAdMusicAndTheTitle) {
     EXPECT_EQ(startedScreens()[0].kind, SceneKind::Title);
 
     GLContextAttrs attrs = GLView::getGLContextAttrs();
-    EXPECT_EQ(attrs.redBits + attrs.greenBits + attrs.blueBits + attrs.alphaBits, 32);
+    EXPECT_EQ(attrs.redBits, 8);
+    EXPECT_EQ(attrs.greenBits, 8);
+    EXPECT_EQ(attrs.blueBits, 8);
+    EXPECT_EQ(attrs.alphaBits, 8);
     EXPECT_EQ(attrs.depthBits, 24);
     EXPECT_EQ(attrs.stencilBits, 8);
     EXPECT_EQ(attrs.multisamplingCount, 0);

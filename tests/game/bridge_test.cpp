@@ -59,8 +59,7 @@ TEST_F(BridgeTest, VideoFlagsResetOnShowAndOnlyTrueSetsThem) {
     EXPECT_TRUE(settings().getBoolForKey(kIsVideoCompletedKey));
 
     // Every write reached the file.
-    SettingsStore::destroyInstance();
-    SettingsStore::getInstance()->open(settingsPath().string());
+    reopenSettings();
     EXPECT_TRUE(settings().getBoolForKey(kIsVideoClosedKey));
     EXPECT_TRUE(settings().getBoolForKey(kIsVideoCompletedKey));
 }
@@ -69,6 +68,7 @@ TEST_F(BridgeTest, BannerSqueezesTheRunningSceneVerticallyOverHalfASecond) {
     Director::getInstance()->runWithScene(createSceneOf(SceneKind::Makeup));
     Scene* scene = Director::getInstance()->getRunningScene();
     callScaleMyView(0.8f);
+    reopenSettings();  // both keys reached the file
     EXPECT_FLOAT_EQ(settings().getFloatForKey(kAdScaleRatioKey), 0.8f);
     EXPECT_TRUE(settings().getBoolForKey(kIsAdLoadedKey));
     advance(0.25);

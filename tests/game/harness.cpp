@@ -192,6 +192,11 @@ double GameHarness::untilScreens(size_t count, double limit) {
     return started_.size() < count ? -1.0 : started_[count - 1].time;
 }
 
+void GameHarness::reopenSettings() {
+    SettingsStore::destroyInstance();
+    SettingsStore::getInstance()->open(settingsPath().string());
+}
+
 RecordingAudioBackend& GameHarness::audio() {
     return *static_cast<RecordingAudioBackend*>(AudioEngine::getInstance()->getBackend());
 }

@@ -96,6 +96,9 @@ protected:
     size_t effectsPlayed(const std::string& file) const;
 
     std::filesystem::path settingsPath() const { return dir_ / "settings.json"; }
+    /// Drops the settings store and reads the file again, as the next launch would: only what
+    /// was flushed is still there.
+    void reopenSettings();
     std::filesystem::path assetDir() const { return dir_ / "assets"; }
 
 private:

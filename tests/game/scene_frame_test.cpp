@@ -1,6 +1,7 @@
 // The scene frame every screen shares, driven through small probe screens of each kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,85 @@ TEST_F(SceneFrameTest, TouchPointIsInTheSqueezedLayersOwnSpace) {
 
 // --- The top bar ------------------------------------------------------------------------------
 
+TEST_F(SceneFrameTest, TopBarButtonsArePlacedByScreenOrientationAndTopOffset) {
+    constexpr TopBarButton M = TopBarButton::Menu, N = TopBarButton::Next, C = TopBarButton::Camera,
+                           V = TopBarButton::Video;
+    struct Place {
+        TopBarButton button;
+        Vec2 landscape, portrait;  // before topOffset
+        int z;
+    };
+    struct Bar {
+        SceneKind kind;
+        std::vector<Place> places;  // in the order the screen makes them
+        Vec2 tallNext;              // where the tall screen moves the next button (x landscape, x portrait); 0: stays
+    };
+    const Bar bars[] = {
+        {SceneKind::Spa, {{M, {70, 698}, {70, 954}, 100}, {N, {954, 698}, {698, 954}, 100}}, {}},
+        {SceneKind::Makeup,
+         {{M, {60, 708}, {60, 964}, 100}, {N, {964, 708}, {708, 964}, 100}, {V, {60, 588}, {60, 844}, 100},
+          {C, {180, 708}, {180, 964}, 100}},
+         {}},
+        {SceneKind::Dressup,
+         {{M, {60, 708}, {60, 964}, 100}, {N, {964, 708}, {708, 964}, 100}, {C, {180, 708}, {180, 964}, 10},
+          {V, {60, 588}, {60, 844}, 100}},
+         {924, 668}},
+        {SceneKind::PhotoShoot,
+         {{M, {60, 708}, {60, 964}, 100}, {V, {180, 708}, {180, 964}, 100}, {C, {60, 578}, {60, 834}, 100}},
+         {}},
+    };
+    struct Screen {
+        float width, height;
+        bool tall;
+    };
+    const Screen screens[] = {{768, 1024, true}, {1024, 768, true}, {1024, 768, false}};
+    for (const Bar& bar : bars) {
+        for (const Screen& sc : screens) {
+            SCOPED_TRACE(testing::Message() << kindName(bar.kind) << " " << sc.width << "x" << sc.height
+                                            << (sc.tall ? " tall" : ""));
+            freshDirector(sc.width, sc.height);
+            isIphone5 = sc.tall;
+            ProbeScreen* screen = open(bar.kind);
+            const bool landscape = sc.width > sc.height;
+            const float top = sc.tall ? 130.0f : 0.0f;
+            std::vector<Node*> made;
+            for (Node* child : screen->getChildren()) {
+                if (child != screen->getBackgroundSprite() && dynamic_cast<Sprite*>(child)) made.push_back(child);
+            }
+            ASSERT_EQ(made.size(), bar.places.size());
+            for (size_t i = 0; i < bar.places.size(); ++i) {
+                const Place& place = bar.places[i];
+                Sprite* button = screen->topBarButton(place.button);
+                ASSERT_EQ(button, made[i]) << "button " << i << " made out of order";
+                Vec2 at = landscape ? place.landscape : place.portrait;
+                float tallX = landscape ? bar.tallNext.x : bar.tallNext.y;
+                if (place.button == N && sc.tall && tallX > 0) at.x = tallX;
+                EXPECT_EQ(button->getPosition(), (Vec2{at.x, at.y + top})) << "button " << i;
+                EXPECT_EQ(button->getLocalZOrder(), place.z) << "button " << i;
+            }
+            for (TopBarButton absent : {M, N, C, V}) {
+                bool listed = std::any_of(bar.places.begin(), bar.places.end(),
+                                          [absent](const Place& p) { return p.button == absent; });
+                if (!listed) {
+                    EXPECT_EQ(screen->topBarButton(absent), nullptr);
+                }
+            }
+            if (Sprite* next = screen->topBarButton(N); next && bar.kind == SceneKind::Makeup) {
+                EXPECT_EQ(next->getOpacity(), 0);
+                EXPECT_FLOAT_EQ(next->getScaleX(), 1.0f);
+                advance(0.2);
+                EXPECT_NEAR(next->getScaleX(), 0.9f, 1e-4) << "the pulse runs from the start";
+                advance(0.2);
+                EXPECT_NEAR(next->getScaleX(), 1.0f, 1e-4);
+            } else if (next) {
+                EXPECT_FLOAT_EQ(next->getScaleX(), 0.0f);
+                EXPECT_FLOAT_EQ(next->getScaleY(), 0.0f);
+                EXPECT_EQ(next->getOpacity(), 255);
+            }
+        }
+    }
+}
+
 TEST_F(SceneFrameTest, TopBarHitOrderDecidesWhereButtonsOverlap) {
     // Next, video and camera are big enough to overlap around (400, 900); the menu button stays
     // a small placeholder away from that point.
@@ -359,6 +439,33 @@ TEST_F(SceneFrameTest, MenuAndNextButtonsLeaveByEachScreensRule) {
         EXPECT_TRUE(Director::getInstance()->isInTransition()) << "every top-bar exit fades for 1.0 s";
         advance(0.95);
         EXPECT_TRUE(Director::getInstance()->isInTransition());
+    }
+}
+
+TEST_F(SceneFrameTest, VideoButtonAsksForTheRewardedVideoAndStays) {
+    struct Case {
+        SceneKind kind;
+        bool tapFeedback;
+    };
+    const Case cases[] = {{SceneKind::Makeup, true}, {SceneKind::Dressup, false}, {SceneKind::PhotoShoot, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kindName(c.kind));
+        freshDirector(768, 1024);
+        ProbeScreen* screen = openInteractive(c.kind);
+        saveSetting(kIsVideoClosedKey, true);
+        saveSetting(kIsVideoCompletedKey, true);
+        host().clear();
+        clearTrace();
+        Sprite* video = screen->topBarButton(TopBarButton::Video);
+        tapNode(video);
+        EXPECT_EQ(host().count("ShowRewardedVideo"), 1u);
+        EXPECT_EQ(traceOf("settings"), (std::vector<std::string>{"settings isVideoClosed=false",
+                                                                 "settings isVideoCompleted=false"}));
+        ASSERT_EQ(traceOf("sfx").size(), 1u);
+        EXPECT_NE(traceOf("sfx")[0].find("TapButton.mp3"), std::string::npos);
+        EXPECT_EQ(video->getNumberOfRunningActions() > 0, c.tapFeedback);
+        advance(3.0);
+        EXPECT_EQ(startedScreens().size(), 1u);
     }
 }
 
