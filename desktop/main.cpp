@@ -176,7 +176,7 @@ void openStorage(const Options& o) {
     engine::setAssetRoot(assets);
     std::error_code ec;
     if (!std::filesystem::is_directory(assets, ec)) {
-        engine::log("salon: the asset folder [%s] is not there; every picture is a placeholder and every sound silent",
+        engine::log("salon: no asset folder at [%s]; every picture is a placeholder and every sound silent",
                     assets.c_str());
     }
     engine::SettingsStore::getInstance()->open(findSettings(o));
