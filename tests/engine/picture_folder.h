@@ -6,7 +6,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,21 +15,16 @@
 #include "engine/base/color.h"
 #include "engine/platform/assets.h"
 #include "engine/scene/texture_cache.h"
+#include "platform_support.h"
 
 namespace engine::testing {
 
 class PictureFolder {
 public:
-    PictureFolder() : previousRoot_(getAssetRoot()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "salon-pictures-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dir_ = pattern;
-        setAssetRoot(dir_.string());
-    }
+    PictureFolder() : previousRoot_(getAssetRoot()) { setAssetRoot(folder_.path()); }
     ~PictureFolder() {
         TextureCache::destroyInstance();
         setAssetRoot(previousRoot_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
     PictureFolder(const PictureFolder&) = delete;
     PictureFolder& operator=(const PictureFolder&) = delete;
@@ -40,15 +34,17 @@ public:
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         ASSERT_NE(s, nullptr) << SDL_GetError();
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, colour.r, colour.g, colour.b, colour.a));
-        const int rc = IMG_SavePNG(s, (dir_ / name).string().c_str());
+        const int rc = IMG_SavePNG(s, folder_.file(name).c_str());
         SDL_FreeSurface(s);
         ASSERT_EQ(rc, 0) << IMG_GetError();
     }
-    void file(const std::string& name, const std::string& bytes) { std::ofstream(dir_ / name, std::ios::binary) << bytes; }
+    void file(const std::string& name, const std::string& bytes) {
+        std::ofstream(folder_.file(name), std::ios::binary) << bytes;
+    }
 
 private:
     std::string previousRoot_;
-    std::filesystem::path dir_;
+    salon_test::TempFolder folder_;  // removed with everything in it, after the root is restored
 };
 
 } // namespace engine::testing
