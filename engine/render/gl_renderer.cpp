@@ -32,6 +32,39 @@ void main() {
 }
 )";
 
+// Pictures faded without a tint (white at some opacity, so every premultiplied colour channel
+// equals the alpha): the texture times one interpolated value instead of four.
+const char* kFadedVertexShader = R"(attribute vec4 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform mat4 u_projection;
+#ifdef GL_ES
+varying lowp float v_opacity;
+varying mediump vec2 v_texCoord;
+#else
+varying float v_opacity;
+varying vec2 v_texCoord;
+#endif
+void main() {
+    gl_Position = u_projection * a_position;
+    v_opacity = a_color.a;
+    v_texCoord = a_texCoord;
+}
+)";
+
+const char* kFadedFragmentShader = R"(#ifdef GL_ES
+precision mediump float;
+varying lowp float v_opacity;
+#else
+varying float v_opacity;
+#endif
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord) * v_opacity;
+}
+)";
+
 // Pictures drawn untinted at full opacity (most of them): the texture alone.
 const char* kPlainFragmentShader = R"(#ifdef GL_ES
 precision mediump float;
@@ -115,6 +148,7 @@ GLRenderer::GLRenderer() {
     standard_ = Program::create(standardVertexShader(), standardFragmentShader());
     solid_ = Program::create(standardVertexShader(), kSolidFragmentShader);
     plain_ = Program::create(standardVertexShader(), kPlainFragmentShader);
+    faded_ = Program::create(kFadedVertexShader, kFadedFragmentShader);
 }
 
 GLRenderer::~GLRenderer() {
@@ -129,6 +163,7 @@ GLRenderer::~GLRenderer() {
     standard_.reset();
     solid_.reset();
     plain_.reset();
+    faded_.reset();
     for (auto& [program, info] : programs_) {
         glDeleteProgram(info.name);
         const_cast<Program*>(program)->gpuHandle = 0;
@@ -179,13 +214,17 @@ void GLRenderer::beginPass(const float* projection) {
     blendKnown_ = false;
 }
 
-bool GLRenderer::allWhite(const Quad* quads, uint32_t count) {
+GLRenderer::Variant GLRenderer::tintOf(const Quad* quads, uint32_t count) {
+    // Premultiplied white at opacity a is (a, a, a, a).
+    bool white = true;
     for (uint32_t q = 0; q < count; ++q) {
         for (const Vertex& v : quads[q].corners) {
-            if (!(v.color == Color4B{255, 255, 255, 255})) return false;
+            const Color4B c = v.color;
+            if (c.r != c.a || c.g != c.a || c.b != c.a) return Variant::Tinted;
+            white = white && c.a == 255;
         }
     }
-    return true;
+    return white ? Variant::Plain : Variant::Faded;
 }
 
 bool GLRenderer::coversOpaquely(const DrawCommand& first, const Quad* quads, uint32_t count) {
@@ -332,9 +371,7 @@ uint32_t GLRenderer::drawQueue(const RenderQueue& queue) {
         i = j;
         if (count == 0) continue;
 
-        const Variant variant = first.texture == nullptr          ? Variant::Solid
-                                : allWhite(source + start, count) ? Variant::Plain
-                                                                  : Variant::Tinted;
+        const Variant variant = first.texture ? tintOf(source + start, count) : Variant::Solid;
         ProgramInfo* program = useProgramState(first.programState, variant);
         if (!program) continue;
         GLuint textureName = whiteTexture_;
@@ -443,6 +480,7 @@ GLRenderer::ProgramInfo* GLRenderer::useProgramState(ProgramState* state, Varian
         if (info) info->solid = true;
     }
     if (!info && variant == Variant::Plain) info = programInfo(*plain_);
+    if (!info && variant == Variant::Faded) info = programInfo(*faded_);
     if (!info) info = programInfo(*standard_);
     if (!info) return nullptr;  // the standard program itself cannot be built: nothing to draw with
 

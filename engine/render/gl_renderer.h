@@ -66,9 +66,10 @@ private:
     void ensureTexture(Texture& texture);
     void ensureFramebuffer(Texture& target);
     /// The program to draw a command with (the standard one when its own failed to build).
-    enum class Variant { Tinted, Plain, Solid };  // of the standard program
+    enum class Variant { Tinted, Faded, Plain, Solid };  // of the standard program
     ProgramInfo* useProgramState(ProgramState* state, Variant variant);
-    static bool allWhite(const Quad* quads, uint32_t count);
+    /// The cheapest twin of the standard program that draws these textured quads the same.
+    static Variant tintOf(const Quad* quads, uint32_t count);
     ProgramInfo* programInfo(Program& program);
     bool buildProgram(Program& program);
     int uniformLocation(ProgramInfo& info, const std::string& name);
@@ -98,6 +99,7 @@ private:
     RefPtr<Program> standard_;
     RefPtr<Program> solid_;
     RefPtr<Program> plain_;
+    RefPtr<Program> faded_;
     std::unordered_map<const Program*, ProgramInfo> programs_;
     std::unordered_set<Texture*> textures_;  // every texture with a GPU copy made here
 
