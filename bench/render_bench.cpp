@@ -109,7 +109,9 @@ const Frame& makeupLike() {
     return frame;
 }
 
-// An SDL window of the offscreen video driver: Mesa on the CPU, nothing shown.
+// An SDL window of the offscreen video driver: Mesa on the CPU, nothing shown. It has the game
+// window's depth and stencil buffer, so llvmpipe rasterises every quad as its two triangles (it
+// merges them into rectangles only for framebuffers without one).
 struct OffscreenWindow {
     SDL_Window* window = nullptr;
     explicit OffscreenWindow(Uint32 flags) {
@@ -191,7 +193,10 @@ void BM_RenderOurs(benchmark::State& state) { drawOurs(state, manySmall()); }
 void BM_FrameMakeupLike(benchmark::State& state) { drawOurs(state, makeupLike()); }
 
 // SDL samples its textures with nearest filtering unless told otherwise; ours always filters
-// linearly, so the linear run draws exactly the same picture.
+// linearly, so the linear run draws exactly the same picture. On llvmpipe nearly all of a frame
+// is fragment shading, and linear filtering is the dearest part of it: LP_PERF=no_linear turns
+// every sampler to nearest, which speeds up ours and the linear run and leaves the nearest one as
+// it was.
 void drawSdl(benchmark::State& state, bool linear) {
     const Frame& frame = manySmall();
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
