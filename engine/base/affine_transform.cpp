@@ -1,6 +1,7 @@
 #include "engine/base/affine_transform.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -17,8 +18,11 @@ Rect AffineTransform::apply(const Rect& r) const {
 AffineTransform AffineTransform::inverse() const {
     float det = a * d - b * c;
     if (det == 0.0f) {
-        // A node at scale 0 has no inverse; map everything onto its origin so a hit test misses.
-        return {0, 0, 0, 0, 0, 0};
+        // A node at scale 0 has no inverse: every point maps to "nowhere" (not a number), which
+        // no rectangle contains, so a hit test in its space misses. Its origin would be inside
+        // its own content rectangle and catch every touch.
+        constexpr float nowhere = std::numeric_limits<float>::quiet_NaN();
+        return {0, 0, 0, 0, nowhere, nowhere};
     }
     float inv = 1.0f / det;
     return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};

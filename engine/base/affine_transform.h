@@ -23,6 +23,8 @@ struct AffineTransform {
         return {a * t.a + c * t.b,       b * t.a + d * t.b,       a * t.c + c * t.d,
                 b * t.c + d * t.d,       a * t.tx + c * t.ty + tx, b * t.tx + d * t.ty + ty};
     }
+    /// The inverse map. A transform that collapses the plane (a scale of 0) has none: its
+    /// "inverse" sends every point to (NaN, NaN), which no rectangle contains.
     AffineTransform inverse() const;
 
     static constexpr AffineTransform translation(float x, float y) { return {1, 0, 0, 1, x, y}; }

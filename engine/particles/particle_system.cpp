@@ -252,6 +252,7 @@ void ParticleSystem::draw(RenderQueue& queue, const AffineTransform& transform) 
     if (particles_.empty() || displayedOpacity_ == 0) return;
     // From a particle's origin back into the system's space as it is now.
     const AffineTransform toNode = originTransform().inverse();
+    if (std::isnan(toNode.tx)) return;  // squashed to nothing (a scale of 0): nothing shows
     const float flipY = settings_.yCoordFlipped < 0 ? -1.0f : 1.0f;
     const float opacity = displayedOpacity_ / 255.0f;
     const float tint[3] = {displayedColor_.r / 255.0f, displayedColor_.g / 255.0f, displayedColor_.b / 255.0f};

@@ -147,6 +147,8 @@ public:
     /// To the space of the tree's root (the scene: design points on screen).
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+    /// A node at scale 0 (or inside one) has no space of its own: the point comes back as
+    /// (NaN, NaN), inside no rectangle, so a hit test there misses.
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     /// The axis-aligned box of the content rectangle in the parent's space. Mirroring a

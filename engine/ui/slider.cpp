@@ -1,6 +1,7 @@
 #include "engine/ui/slider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/events/event_dispatcher.h"
 
@@ -103,6 +104,8 @@ void Slider::setEnabled(bool enabled) {
 }
 
 float Slider::valueForLocation(Vec2 nodePoint) const {
+    // A point from a slider squashed to nothing is nowhere: the value stays.
+    if (!std::isfinite(nodePoint.x)) return value_;
     const float width = contentSize_.width;
     const float fraction = width > 0.0f ? std::clamp(nodePoint.x / width, 0.0f, 1.0f) : 0.0f;
     const float v = minimum_ + fraction * (maximum_ - minimum_);

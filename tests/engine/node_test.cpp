@@ -235,5 +235,38 @@ TEST_F(SqueezedLayerTest, TouchLandsWhereTheLayerDrewIt) {
     EXPECT_FALSE(hits(1000 + 20)) << "where the button would be without the squeeze";
 }
 
+
+// A node hidden by a scale of 0 has no touch area: a point taken into its space (or into the
+// space of a child of it) lies in no rectangle, wherever the finger is.
+TEST_F(SqueezedLayerTest, NothingLandsInANodeScaledToNothing) {
+    const struct {
+        const char* what;
+        Vec2 scale;
+        bool onParent;
+    } cases[] = {
+        {"scale 0", {0, 0}, false},
+        {"x scale 0", {0, 1}, false},
+        {"y scale 0", {1, 0}, false},
+        {"inside a parent at scale 0", {0, 0}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto parent = Node::create();
+        parent->setPosition(100, 100);
+        auto button = Node::create();
+        button->setContentSize({100, 60});
+        button->setPosition(50, 50);
+        parent->addChild(button);
+        scene->addChild(parent);
+        (c.onParent ? parent.get() : button.get())->setScale(c.scale.x, c.scale.y);
+        for (const Vec2 screen : {Vec2{150, 150}, Vec2{0, 0}, Vec2{200, 180}, Vec2{700, 900}}) {
+            const Vec2 p = button->convertToNodeSpace(screen);
+            EXPECT_FALSE((Rect{0, 0, 100, 60}.containsPoint(p))) << "(" << screen.x << ", " << screen.y << ") -> (" << p.x
+                                                                 << ", " << p.y << ")";
+        }
+        parent->removeFromParent();
+    }
+}
+
 } // namespace
 } // namespace engine::testing

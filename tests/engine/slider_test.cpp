@@ -199,6 +199,32 @@ TEST_F(SliderTest, AHiddenOrDisabledSliderLetsTouchesThrough) {
     }
 }
 
+TEST_F(SliderTest, ASliderScaledToNothingTakesNoTouches) {
+    // The game hides a control by scaling it to 0; it must not catch touches anywhere then.
+    const struct {
+        const char* name;
+        std::function<void(float)> scale;
+    } ways[] = {
+        {"slider at scale 0", [&](float s) { slider->setScale(s); }},
+        {"slider squashed flat", [&](float s) { slider->setScaleY(s); }},
+        {"its layer at scale 0", [&](float s) { layer->setScale(s); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        w.scale(0.0f);
+        reported.clear();
+        for (const Vec2 p : {Vec2{66, 517}, Vec2{400, 300}, Vec2{0, 0}}) {
+            down(p);
+            EXPECT_FALSE(slider->isTracking()) << p.x << ", " << p.y;
+            move({66, 600});
+            up(p);
+        }
+        EXPECT_TRUE(reported.empty());
+        EXPECT_FLOAT_EQ(slider->getValue(), 0.2f);
+        w.scale(1.0f);
+    }
+}
+
 TEST_F(SliderTest, ListensAgainAfterLeavingAndComingBack) {
     engine::RefPtr<Slider> keep(slider);
     slider->removeFromParent();  // cleanup takes its listener away
