@@ -22,6 +22,8 @@ struct ParticleSettings {
     static constexpr float kDurationInfinity = -1.0f;
     /// A finishParticleSize of -1 keeps each particle at its start size.
     static constexpr float kEndSizeEqualToStart = -1.0f;
+    /// A minRadius of -1 keeps each particle at its start radius.
+    static constexpr float kEndRadiusEqualToStart = -1.0f;
 
     Mode mode = Mode::Gravity;                        // emitterType
     int totalParticles = 0;                           // maxParticles
@@ -38,7 +40,9 @@ struct ParticleSettings {
     float tangentialAccel = 0.0f, tangentialAccelVar = 0.0f;
     bool rotationIsDir = false;                       // a particle turns to face its flight
 
-    // Radius mode.
+    // Radius mode: a particle at angle a and radius r sits at (-cos a, sin a) r from the
+    // emitter; it starts at maxRadius and ends at minRadius (through the centre when that is
+    // below 0); a positive rotatePerSecond turns it clockwise.
     float startRadius = 0.0f, startRadiusVar = 0.0f;  // maxRadius(Variance)
     float endRadius = 0.0f, endRadiusVar = 0.0f;      // minRadius(Variance)
     float rotatePerSecond = 0.0f, rotatePerSecondVar = 0.0f;  // degrees per second

@@ -24,6 +24,10 @@ float spread() { return static_cast<float>(random32() * (2.0 / 4294967296.0) - 1
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
+// Where a radius-mode particle sits, from the emitter, as the plist format means it: angle 0 on
+// the left, and a growing angle (a positive rotatePerSecond) turning clockwise, over the top.
+Vec2 onCircle(float angle, float radius) { return {-std::cos(angle) * radius, std::sin(angle) * radius}; }
+
 Color4F varied(const Color4F& base, const Color4F& var) {
     // One random value per channel, in this order, so that a seeded run repeats.
     const float r = clamp01(base.r + var.r * spread());
@@ -160,10 +164,10 @@ void ParticleSystem::emit(const AffineTransform& origin) {
         const float startRadius = s.startRadius + s.startRadiusVar * spread();
         const float endRadius = s.endRadius + s.endRadiusVar * spread();
         p.radius = startRadius;
-        p.deltaRadius = (endRadius - startRadius) / life;
+        p.deltaRadius = s.endRadius == ParticleSettings::kEndRadiusEqualToStart ? 0.0f : (endRadius - startRadius) / life;
         p.angle = angle;
         p.degreesPerSecond = (s.rotatePerSecond + s.rotatePerSecondVar * spread()) * kRadiansPerDegree;
-        p.pos = {std::cos(angle) * p.radius, std::sin(angle) * p.radius};
+        p.pos = onCircle(p.angle, p.radius);
     }
     particles_.push_back(p);
 }
@@ -191,8 +195,8 @@ void ParticleSystem::update(float dt) {
             p.pos = {p.pos.x + p.dir.x * dt, p.pos.y + p.dir.y * dt};
         } else {
             p.angle += p.degreesPerSecond * dt;
-            p.radius = std::max(0.0f, p.radius + p.deltaRadius * dt);
-            p.pos = {std::cos(p.angle) * p.radius, std::sin(p.angle) * p.radius};
+            p.radius += p.deltaRadius * dt;  // below 0 it comes out on the other side
+            p.pos = onCircle(p.angle, p.radius);
         }
         p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt, p.color.b + p.deltaColor.b * dt,
                    p.color.a + p.deltaColor.a * dt};

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numbers>
 #include <sstream>
 
 #include "engine/base/random.h"
@@ -444,6 +445,7 @@ TEST_F(ParticlesTest, GravityAndRadiusMotionAtKnownTimes) {
         const char* name;
         ParticleSettings settings;
         Vec2 expected;
+        Vec2 born = {0, 0};  // where it starts, from the system
     };
     std::vector<Case> cases;
     {
@@ -462,15 +464,32 @@ TEST_F(ParticlesTest, GravityAndRadiusMotionAtKnownTimes) {
         // The first step starts at the emission point itself, where there is no direction yet.
         cases.push_back({"radial", s, {static_cast<float>(60 * dt * n + 120 * (sumSteps - n * dt * dt)), 0}});
     }
-    {
-        // From radius 100 at 0 degrees down to 0 in two seconds, a quarter turn a second.
+    // Radius mode as the plist format means it: a particle at angle a and radius r sits at
+    // (-cos a, sin a) r from the emitter, so it is born on the left at angle 0 and a positive
+    // rotatePerSecond (degrees a second) turns it clockwise, over the top.
+    const float c45 = std::cos(std::numbers::pi_v<float> / 4);
+    auto radius = [](float start, float end) {
         ParticleSettings s = singleParticle(ParticleSettings::Mode::Radius);
-        s.startRadius = 100;
-        s.endRadius = 0;
+        s.startRadius = start;  // maxRadius
+        s.endRadius = end;      // minRadius
         s.life = 2.0f;
         s.totalParticles = 2;
         s.rotatePerSecond = 90;
-        cases.push_back({"radius", s, {0, 50}});
+        s.yCoordFlipped = 1;
+        return s;
+    };
+    // From radius 100 down to 0 in two seconds, a quarter turn a second: after half a second
+    // an eighth of a turn at radius 75.
+    cases.push_back({"radius, turning clockwise", radius(100, 0), {-75 * c45, 75 * c45}, {-100, 0}});
+    // A minRadius of -1 keeps the start radius.
+    cases.push_back({"radius kept", radius(100, -1), {-100 * c45, 100 * c45}, {-100, 0}});
+    {
+        // A radius that runs below 0 goes through the emitter and out on the other side: 400
+        // points a second inwards, so half a second after its birth on the left it is 100 to
+        // the right.
+        ParticleSettings s = radius(100, -700);
+        s.rotatePerSecond = 0;
+        cases.push_back({"radius through the centre", s, {100, 0}, {-100, 0}});
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -479,12 +498,9 @@ TEST_F(ParticlesTest, GravityAndRadiusMotionAtKnownTimes) {
         const int birth = static_cast<int>(std::lround(60 / c.settings.emissionRate()));
         frames(birth);
         ASSERT_EQ(system->getParticleCount(), 1u);
-        if (c.settings.mode == ParticleSettings::Mode::Radius) {
-            EXPECT_NEAR(system->getParticles()[0].pos.x, 100, 1e-3) << "born on the circle at its angle";
-            frames(60);
-        } else {
-            frames(n);
-        }
+        EXPECT_NEAR(system->getParticles()[0].pos.x, c.born.x, 1e-3) << "born at its place";
+        EXPECT_NEAR(system->getParticles()[0].pos.y, c.born.y, 1e-3);
+        frames(n);
         const Vec2 pos = system->getParticles()[0].pos;
         EXPECT_NEAR(pos.x, c.expected.x, 0.05);
         EXPECT_NEAR(pos.y, c.expected.y, 0.05);
