@@ -214,8 +214,15 @@ void ParticleSystem::update(float dt) {
             bool haveOrigin = false;
             AffineTransform origin;
             while (emitCounter_ + kTimeEpsilon >= interval) {
+                if (particles_.size() >= static_cast<size_t>(settings_.totalParticles)) {
+                    // Every slot is taken for the rest of the frame: the births still due are
+                    // skipped all at once. (A lifespan of next to nothing makes billions of
+                    // them a frame, more than one by one could get through, or a step too small
+                    // to change the counter at all.)
+                    emitCounter_ -= std::floor((emitCounter_ + kTimeEpsilon) / interval) * interval;
+                    break;
+                }
                 emitCounter_ -= interval;
-                if (particles_.size() >= static_cast<size_t>(settings_.totalParticles)) continue;
                 if (!haveOrigin) {
                     origin = originTransform();
                     haveOrigin = true;

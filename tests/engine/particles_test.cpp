@@ -387,6 +387,19 @@ TEST_F(ParticlesTest, EmissionFollowsRateDurationAndTotal) {
     EXPECT_EQ(most, 3u);
 }
 
+TEST_F(ParticlesTest, ALifespanOfNextToNothingStillRunsItsFrames) {
+    // Thousands of billions of births due each frame, all but five finding the pool full.
+    for (const double life : {1e-9, 1e-30}) {
+        SCOPED_TRACE(life);
+        assets.write("blink.plist", minimalDescription().integer("maxParticles", 5).real("particleLifespan", life).xml());
+        ParticleSystem* system = addToScene(ParticleSystem::create("blink.plist"));
+        ASSERT_TRUE(system->isLoaded());
+        frames(3);
+        EXPECT_EQ(system->getParticleCount(), 5u) << "each frame's five live until the next";
+        system->removeFromParent();
+    }
+}
+
 TEST_F(ParticlesTest, StopLetsParticlesFinishAndResetEmitsAfresh) {
     ParticleSystem* system = addToScene(ParticleSystem::createWithSettings(steadySettings(20, 1.0f, -1.0f), nullptr));
     frames(30);  // 20 a second: 10 alive
