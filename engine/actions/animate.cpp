@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
+#include "engine/render/texture.h"
 #include "engine/scene/sprite.h"
 
 namespace engine {
@@ -29,16 +30,20 @@ void Animate::startWithTarget(Node* target) {
     originalName_ = sprite_->getPictureName();
     originalTexture_ = RefPtr<Texture>(sprite_->getTexture());
     originalRect_ = sprite_->getTextureRect();
+    originalRotated_ = sprite_->isTextureRectRotated();
 }
 
 void Animate::stop() {
     if (restore_ && sprite_ && target_ && (originalTexture_ || !originalName_.empty())) {
-        if (!originalName_.empty()) {
+        // The picture it had, by the texture itself: a texture made in memory (a canvas, an
+        // embedded picture) has no file to be found again by name. Only a placeholder goes by
+        // the name, so the sprite keeps the name of the picture that was missing.
+        if (!originalTexture_ || (originalTexture_->isPlaceholder() && !originalName_.empty())) {
             sprite_->setTexture(originalName_);
         } else {
             sprite_->setTexture(originalTexture_.get());
         }
-        sprite_->setTextureRect(originalRect_);
+        sprite_->setTextureRect(originalRect_, originalRotated_);
     }
     sprite_ = nullptr;
     originalTexture_.reset();

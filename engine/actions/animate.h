@@ -38,6 +38,7 @@ protected:
     std::string originalName_;
     RefPtr<Texture> originalTexture_;
     Rect originalRect_;
+    bool originalRotated_ = false;
 };
 
 } // namespace engine

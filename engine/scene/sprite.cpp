@@ -1,5 +1,6 @@
 #include "engine/scene/sprite.h"
 
+#include "engine/actions/action_manager.h"
 #include "engine/base/log.h"
 #include "engine/render/render_queue.h"
 #include "engine/scene/texture_cache.h"
@@ -42,6 +43,8 @@ RefPtr<Sprite> Sprite::createWithSpriteFrameName(const std::string& name) {
     }
     return createWithSpriteFrame(frame);
 }
+
+Sprite::~Sprite() { actionManager_->removeAllActionsFromTarget(this); }
 
 bool Sprite::init() {
     // An empty sprite: no picture, no size. Draws nothing until it is given one.

@@ -44,6 +44,8 @@ public:
     /// the content size.
     void setTextureRect(const Rect& rect, bool rotated = false);
     const Rect& getTextureRect() const { return rect_; }
+    /// Whether the rectangle is packed turned 90 degrees in its texture.
+    bool isTextureRectRotated() const { return rectRotated_; }
     void setSpriteFrame(SpriteFrame* frame);
     /// The file name the picture came from ("" for a texture made in memory).
     const std::string& getPictureName() const { return pictureName_; }
@@ -62,6 +64,10 @@ public:
 
     void draw(RenderQueue& queue, const AffineTransform& transform) override;
     const char* engineTypeName() const override { return "Sprite"; }
+
+    /// Stops the sprite's actions while it is still whole: a frame animation that gives the
+    /// picture back when it stops must find a sprite, not what the node's destructor leaves.
+    ~Sprite() override;
 
 protected:
     Sprite() { anchorPoint_ = {0.5f, 0.5f}; }

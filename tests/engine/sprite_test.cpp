@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/actions/action_manager.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/render/render_queue.h"
@@ -219,6 +220,58 @@ TEST_F(AnimateTest, RestoresTheOriginalPictureWhenAskedTo) {
         EXPECT_EQ(tweezers->getContentSize(), Size(20, 20));
         EXPECT_EQ(tweezers->getNumberOfRunningActions(), 0u);
         scene->removeAllChildren();
+    }
+}
+
+TEST_F(AnimateTest, RestoresAPictureMadeInMemoryOrTurnedInItsSheet) {
+    // Pictures no file name finds again: a texture made in memory, and a rectangle packed
+    // turned in its sheet.
+    const std::vector<uint8_t> pixels(16 * 8 * 4, 200);
+    RefPtr<Texture> painted = Texture::createFromStraightRGBA(16, 8, pixels.data(), "painted in memory");
+    Texture* sheet = TextureCache::getInstance()->addImage("SV_Pimple.png");
+    const struct {
+        const char* what;
+        Texture* texture;
+        Rect rect;
+        bool rotated;
+    } cases[] = {
+        {"made in memory", painted.get(), {0, 0, 16, 8}, false},
+        {"part of a sheet, turned", sheet, {2, 4, 12, 6}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        logged.clear();
+        auto s = Sprite::createWithTexture(c.texture, c.rect, c.rotated);
+        scene->addChild(s);
+        s->runAction(Animate::create(dots(), 0.1f, true));
+        frames(20);
+        EXPECT_EQ(s->getTexture(), c.texture);
+        EXPECT_EQ(s->getTextureRect(), c.rect);
+        EXPECT_EQ(s->isTextureRectRotated(), c.rotated);
+        EXPECT_TRUE(logged.empty()) << logged.front();
+        s->removeFromParent();
+    }
+}
+
+TEST_F(AnimateTest, ASpriteDestroyedWhileAnimatingLeavesNothingBehind) {
+    // Dropped without a cleanup, while the animation that would give its picture back runs: the
+    // picture it had is not taken again by what is left of the sprite.
+    pictures.picture("SV_a_picture_with_a_long_name.png", 8, 8);
+    Texture* own = TextureCache::getInstance()->addImage("SV_a_picture_with_a_long_name.png");
+    const int held = own->referenceCount();
+    for (bool onStage : {false, true}) {
+        SCOPED_TRACE(onStage);
+        auto parent = Node::create();
+        if (onStage) scene->addChild(parent);
+        auto s = Sprite::create("SV_a_picture_with_a_long_name.png");
+        parent->addChild(s);
+        s->runAction(Animate::create(dots(), 0.1f, true));
+        frames(3);
+        s.reset();
+        parent->removeFromParentAndCleanup(false);  // taken off the stage, its actions kept
+        parent.reset();                             // ... and gone with its sprite
+        EXPECT_EQ(own->referenceCount(), held);
+        EXPECT_EQ(director->getActionManager()->actionCount(), 0u);
     }
 }
 
