@@ -95,7 +95,9 @@ Texture* TextureCache::addImage(const std::string& file) {
 
     RefPtr<Texture> tex;
     auto bytes = readAsset(file);
-    if (!resolveAssetPath(file)) {
+    if (file.empty()) {
+        log("TextureCache: [] no file name");
+    } else if (!resolveAssetPath(file)) {
         log("TextureCache: [%s] refused: the name leaves the asset folder", file.c_str());
     } else if (!bytes) {
         log("TextureCache: [%s] not found", file.c_str());

@@ -99,14 +99,18 @@ struct BadPictureCase {
     const char* what;
     const char* name;
     std::function<void(PictureFolder&)> write;
+    const char* why;  // what the log line says about it
 };
 
 TEST_F(SpriteTest, MissingOrBrokenPictureShowsThePlaceholderAndIsLoggedOnce) {
     const std::vector<BadPictureCase> cases = {
-        {"missing", "SV_Nowhere.png", [](PictureFolder&) {}},
-        {"broken", "SV_Broken.png", [](PictureFolder& p) { p.file("SV_Broken.png", "this is not a picture"); }},
-        {"empty", "SV_Empty.png", [](PictureFolder& p) { p.file("SV_Empty.png", ""); }},
-        {"outside the asset folder", "../SV_Outside.png", [](PictureFolder&) {}},
+        {"missing", "SV_Nowhere.png", [](PictureFolder&) {}, "[SV_Nowhere.png] not found"},
+        {"broken", "SV_Broken.png", [](PictureFolder& p) { p.file("SV_Broken.png", "this is not a picture"); },
+         "[SV_Broken.png] could not be decoded"},
+        {"empty", "SV_Empty.png", [](PictureFolder& p) { p.file("SV_Empty.png", ""); }, "[SV_Empty.png] could not be decoded: empty file"},
+        {"outside the asset folder", "../SV_Outside.png", [](PictureFolder&) {},
+         "[../SV_Outside.png] refused: the name leaves the asset folder"},
+        {"no name at all", "", [](PictureFolder&) {}, "[] no file name"},
     };
     pictures.picture("fine.png", 8, 8);
     for (const BadPictureCase& c : cases) {
@@ -127,7 +131,8 @@ TEST_F(SpriteTest, MissingOrBrokenPictureShowsThePlaceholderAndIsLoggedOnce) {
         }
         EXPECT_EQ(changed->getPosition(), Vec2(50, 60));
         EXPECT_EQ(linesNaming(c.name), 1u) << "one line naming the file";
-        EXPECT_EQ(logged.size(), 1u);
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged[0].find(std::string("TextureCache: ") + c.why), std::string::npos) << logged[0];
 
         frames(1);
         const RenderQueue& queue = director->getRenderQueue();
