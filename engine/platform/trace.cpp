@@ -44,7 +44,16 @@ void event(const std::string& kind, const std::string& details) {
     line += kind;
     if (!details.empty()) {
         line += ' ';
-        line += details;
+        // One event a line: a line break inside (a log line that holds one) is written as \n.
+        for (const char c : details) {
+            if (c == '\n') {
+                line += "\\n";
+            } else if (c == '\r') {
+                line += "\\r";
+            } else {
+                line += c;
+            }
+        }
     }
     s.sink(line);
 }

@@ -15,7 +15,8 @@ void start(Sink sink);
 /// Stops tracing and unhooks the log.
 void stop();
 bool active();
-/// Writes "T KIND DETAILS" (or "T KIND" when details are empty) when tracing is active.
+/// Writes "T KIND DETAILS" (or "T KIND" when details are empty) when tracing is active. Line
+/// breaks in the details are written as \n and \r, so every event stays on one line.
 void event(const std::string& kind, const std::string& details = {});
 
 } // namespace engine::trace

@@ -291,12 +291,13 @@ TEST_F(ScriptDriverTest, StandardInputRunsEachLineWhenItArrivesAndFlushesTheTrac
 
 TEST_F(ScriptDriverTest, TheTraceIsTimeKindDetailsWithThreeDecimals) {
     driver();
-    stage.layer->scheduleOnce([](float) { engine::log("the curtain opens"); }, 0.5f, "curtain");
+    // A line that holds a line break stays one event: the break is written as \n.
+    stage.layer->scheduleOnce([](float) { engine::log("the curtain opens\r\nslowly"); }, 0.5f, "curtain");
     EXPECT_EQ(run("wait 0.75\ndump\n"), 0);
     const auto lines = traceLines();
     ASSERT_EQ(lines.size(), 3u) << trace.str();
     EXPECT_EQ(lines[0], "0.000 scene PlayLayer");
-    EXPECT_EQ(lines[1], "0.500 log the curtain opens");
+    EXPECT_EQ(lines[1], "0.500 log the curtain opens\\r\\nslowly");
     EXPECT_EQ(lines[2].rfind("0.750 dump {\"scene\":\"PlayLayer\",\"nodes\":[", 0), 0u) << lines[2];
 
     // A scene that the game replaces later is traced when it starts running.
