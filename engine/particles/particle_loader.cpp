@@ -255,7 +255,6 @@ std::optional<ParticleSettings> parseParticleSettings(const std::vector<uint8_t>
         if (!readNumber(dict, k.key, &v, problem)) return std::nullopt;
         *k.field(s) = static_cast<float>(v);
     }
-    if (!plist_dict_get_item(dict, "duration")) s.duration = ParticleSettings::kDurationInfinity;
 
     double v = 0;
     if (!readNumber(dict, "maxParticles", &v, problem)) return std::nullopt;

@@ -246,7 +246,7 @@ TEST_F(ParticlesTest, MissingKeysReadZeroAndMissingBlendKeysBlendNormally) {
     ASSERT_TRUE(system->isLoaded());
     const ParticleSettings& s = system->getSettings();
     EXPECT_EQ(s.mode, ParticleSettings::Mode::Gravity);
-    EXPECT_EQ(s.duration, ParticleSettings::kDurationInfinity);
+    EXPECT_EQ(s.duration, 0.0f) << "not endless: only -1 is";
     EXPECT_EQ(s.speed, 0.0f);
     EXPECT_EQ(s.startColor, (Color4F{0, 0, 0, 0}));
     EXPECT_EQ(s.positionType, ParticleSettings::PositionType::Free);
@@ -391,7 +391,7 @@ TEST_F(ParticlesTest, ALifespanOfNextToNothingStillRunsItsFrames) {
     // Thousands of billions of births due each frame, all but five finding the pool full.
     for (const double life : {1e-9, 1e-30}) {
         SCOPED_TRACE(life);
-        assets.write("blink.plist", minimalDescription().integer("maxParticles", 5).real("particleLifespan", life).xml());
+        assets.write("blink.plist", minimalDescription().integer("maxParticles", 5).real("particleLifespan", life).real("duration", -1).xml());
         ParticleSystem* system = addToScene(ParticleSystem::create("blink.plist"));
         ASSERT_TRUE(system->isLoaded());
         frames(3);
