@@ -1,6 +1,7 @@
 #include "engine/platform/script_driver.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -155,6 +156,12 @@ int ScriptDriver::fail(const std::string& name, int line, const std::string& wha
 
 int ScriptDriver::run(const std::string& path) {
     if (path == "-") return runStream(std::cin, "stdin");
+    // A folder opens like a file here and reads as nothing: it would run as an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        errors_ << path << ": the script cannot be read: it is a folder\n";
+        return kExitBadLine;
+    }
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     if (in) text << in.rdbuf();

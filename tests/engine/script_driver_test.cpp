@@ -190,9 +190,18 @@ TEST_F(ScriptDriverTest, ALineTheRunnerCannotDoStopsItBeforeAnythingRuns) {
         EXPECT_EQ(errors.str(), c.message);
         EXPECT_EQ(frames(), 0u) << c.script;
     }
-    errors.str("");
-    EXPECT_EQ(driver().run(salon_test::TempFolder().file("none.txt")), ScriptDriver::kExitBadLine);
-    EXPECT_NE(errors.str().find("none.txt: the script cannot be read"), std::string::npos) << errors.str();
+    // Scripts that are not there to be read: a missing file, and a folder given by mistake.
+    const salon_test::TempFolder folder;
+    const std::pair<std::string, std::string> unreadable[] = {
+        {folder.file("none.txt"), "none.txt: the script cannot be read"},
+        {folder.path(), folder.path() + ": the script cannot be read: it is a folder"},
+    };
+    for (const auto& [path, message] : unreadable) {
+        errors.str("");
+        EXPECT_EQ(driver().run(path), ScriptDriver::kExitBadLine) << path;
+        EXPECT_NE(errors.str().find(message), std::string::npos) << errors.str();
+        EXPECT_EQ(frames(), 0u) << path;
+    }
 }
 
 TEST_F(ScriptDriverTest, AShotThatCannotBeWrittenStopsTheRun) {
