@@ -72,6 +72,7 @@ void ActionManager::addAction(RefPtr<Action> action, Node* target, bool paused) 
     const size_t at = it->second;
     entries_[at].paused = paused;  // a target's actions all wait or all run, with the target
     action->startWithTarget(target);
+    if (updating_) startedDuringUpdate_.insert(action.get());
     Entry& e = entries_[at];
     if (e.empty()) {
         e.first = std::move(action);
@@ -216,6 +217,7 @@ void ActionManager::update(float dt) {
             // Not held here: whatever removes it during its step keeps it until the update ends.
             Action* action = entries_[i].slot(j).get();
             if (!action) continue;
+            if (!startedDuringUpdate_.empty() && startedDuringUpdate_.contains(action)) continue;
             action->step(dt);
             Entry& e = entries_[i];
             if (e.target != target) break;  // the node's actions were stopped (or the node destroyed)
@@ -231,6 +233,7 @@ void ActionManager::update(float dt) {
         if (e.empty()) retire(e);
     }
     updating_ = false;
+    startedDuringUpdate_.clear();
     // Dropping them may drop what their callbacks hold, nodes among them: now that is safe.
     std::vector<RefPtr<Action>> removed = std::move(removedDuringUpdate_);
     removedDuringUpdate_.clear();

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/actions/action.h"
@@ -76,6 +77,9 @@ private:
     std::vector<Entry> entries_;
     std::unordered_map<const Node*, size_t> index_;
     std::vector<RefPtr<Action>> removedDuringUpdate_;
+    // Actions started during an update: a node stepped later in the same pass must not step them
+    // yet, or their first frame would depend on where their node stands in the list.
+    std::unordered_set<const Action*> startedDuringUpdate_;
     size_t retired_ = 0;
     bool updating_ = false;
 };

@@ -469,6 +469,48 @@ private:
     int* destroyed_;
 };
 
+// --- Actions started by other actions ------------------------------------------------------
+
+TEST_F(ActionsTest, AnActionStartedFromACallbackBeginsInTheNextFrameWhereverItsNodeIs) {
+    // A callback on one node starts actions on another: they begin in the next frame whether the
+    // other node's actions are stepped before or after the callback's in this one.
+    const struct {
+        const char* what;
+        bool otherFirst;  // the other node got its actions before the one with the callback
+        bool otherBusy;   // ... and is running one when the callback starts the new ones
+        bool stopFirst;   // the callback stops the other node's actions before starting new ones
+    } cases[] = {
+        {"other node without actions", false, false, false},
+        {"other node stepped before", true, true, false},
+        {"other node stepped after", false, true, false},
+        {"other node stepped after, its actions stopped first", false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* caller = addNode();
+        Node* other = addNode();
+        std::string heard;
+        const int start = frame;
+        auto note = [&](const char* name) {
+            return CallFunc::create([&heard, &start, this, name] {
+                heard += (heard.empty() ? "" : " ") + std::string(name) + "@" + std::to_string(frame - start);
+            });
+        };
+        auto busy = [] { return RepeatForever::create(DelayTime::create(1.0f)); };
+        if (c.otherBusy && c.otherFirst) other->runAction(busy());
+        caller->runAction(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&, other] {
+            if (c.stopFirst) other->stopAllActions();
+            other->runAction(note("B"));
+            other->runAction(Sequence::create(DelayTime::create(0.25f), note("C")));
+        })));
+        if (c.otherBusy && !c.otherFirst) other->runAction(busy());
+        tick(40);
+        EXPECT_EQ(heard, "B@16 C@30");
+        caller->removeFromParent();
+        other->removeFromParent();
+    }
+}
+
 struct RemovalCase {
     const char* what;
     // The node's actions; late() makes a callback that must never fire.
