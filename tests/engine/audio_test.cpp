@@ -158,7 +158,7 @@ TEST_P(AudioIdRules, VoicesAreAddedWhenAllAreBusy) {
 }
 
 TEST_P(AudioIdRules, UnplayableFilesAreLoggedOnceAndTheirIdsDoNothing) {
-    salon_test::LogCatcher logs;
+    salon_test::LogCapture logs;
     const uint32_t keep = audio->playEffect("long.wav", true);
     const uint32_t a = audio->playEffect("missing.mp3");
     const uint32_t b = audio->playEffect("missing.mp3");
@@ -299,7 +299,7 @@ TEST_F(SdlAudioTest, Mp3PlaysAsEffectAndAsMusic) {
     assets.write("tone.mp3", mp3);
     assets.write("broken.mp3", std::string("this is no sound at all"));
 
-    salon_test::LogCatcher logs;
+    salon_test::LogCapture logs;
     const uint32_t id = audio->playEffect("tone.mp3", true);
     EXPECT_TRUE(audio->isEffectPlaying(id));
     audio->playBackgroundMusic("tone.mp3", true);
@@ -322,7 +322,7 @@ TEST_F(AudioTest, WithoutAnAudioDeviceTheGameRunsOnSilently) {
     const char* saved = std::getenv("SDL_AUDIODRIVER");
     const std::string previous = saved ? saved : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    salon_test::LogCatcher logs;
+    salon_test::LogCapture logs;
     AudioEngine::setBackendFactory(engine::createSdlAudioBackend);
     AudioEngine* audio = AudioEngine::getInstance();
     if (saved) {

@@ -176,7 +176,7 @@ protected:
         return {(q.corners[0].x + q.corners[3].x) / 2, (q.corners[0].y + q.corners[3].y) / 2};
     }
     salon_test::ScratchAssets assets;
-    salon_test::LogCatcher logs;
+    salon_test::LogCapture logs;
 };
 
 // --- Loading -----------------------------------------------------------------------------------

@@ -15,36 +15,24 @@
 #include "engine/base/color.h"
 #include "engine/platform/assets.h"
 #include "engine/scene/texture_cache.h"
-#include "platform_support.h"
+#include "scratch_assets.h"
 
 namespace engine::testing {
 
-class PictureFolder {
+class PictureFolder : public salon_test::ScratchAssets {
 public:
-    PictureFolder() : previousRoot_(getAssetRoot()) { setAssetRoot(folder_.path()); }
-    ~PictureFolder() {
-        TextureCache::destroyInstance();
-        setAssetRoot(previousRoot_);
-    }
-    PictureFolder(const PictureFolder&) = delete;
-    PictureFolder& operator=(const PictureFolder&) = delete;
+    ~PictureFolder() { TextureCache::destroyInstance(); }
 
     /// Writes a w x h picture of one colour.
     void picture(const std::string& name, int w, int h, Color4B colour = {255, 255, 255, 255}) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         ASSERT_NE(s, nullptr) << SDL_GetError();
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, colour.r, colour.g, colour.b, colour.a));
-        const int rc = IMG_SavePNG(s, folder_.file(name).c_str());
+        const int rc = IMG_SavePNG(s, (folder() / name).string().c_str());
         SDL_FreeSurface(s);
         ASSERT_EQ(rc, 0) << IMG_GetError();
     }
-    void file(const std::string& name, const std::string& bytes) {
-        std::ofstream(folder_.file(name), std::ios::binary) << bytes;
-    }
-
-private:
-    std::string previousRoot_;
-    salon_test::TempFolder folder_;  // removed with everything in it, after the root is restored
+    void file(const std::string& name, const std::string& bytes) { write(name, bytes); }
 };
 
 } // namespace engine::testing

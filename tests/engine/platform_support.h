@@ -70,6 +70,13 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
+    /// How many lines contain `text`.
+    size_t count(const std::string& text) const {
+        size_t n = 0;
+        for (const auto& l : lines) n += l.find(text) != std::string::npos;
+        return n;
+    }
+
     std::vector<std::string> lines;
 
 private:

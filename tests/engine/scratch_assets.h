@@ -1,4 +1,4 @@
-// Test support: a scratch asset folder, and the engine's log and trace lines caught in memory.
+// Test support: a scratch asset folder, pictures made in memory, and trace lines caught in memory.
 #pragma once
 
 #include <SDL.h>
@@ -8,38 +8,28 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
 #include "engine/base/log.h"
 #include "engine/platform/assets.h"
 #include "engine/platform/trace.h"
+#include "platform_support.h"
 
 namespace salon_test {
 
 /// A fresh folder that is the asset root while the object lives.
 class ScratchAssets {
 public:
-    ScratchAssets() : previousRoot_(engine::getAssetRoot()) {
-        static int serial = 0;
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("salon-assets-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-        std::filesystem::create_directories(folder_);
-        engine::setAssetRoot(folder_.string());
-    }
-    ~ScratchAssets() {
-        engine::setAssetRoot(previousRoot_);
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-    }
+    ScratchAssets() : previousRoot_(engine::getAssetRoot()) { engine::setAssetRoot(folder_.path()); }
+    ~ScratchAssets() { engine::setAssetRoot(previousRoot_); }
     ScratchAssets(const ScratchAssets&) = delete;
     ScratchAssets& operator=(const ScratchAssets&) = delete;
 
-    const std::filesystem::path& folder() const { return folder_; }
+    std::filesystem::path folder() const { return folder_.path(); }
 
     void write(const std::string& name, const void* bytes, size_t size) const {
-        const auto path = folder_ / name;
+        const auto path = folder() / name;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream out(path, std::ios::binary);
         out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
@@ -48,8 +38,8 @@ public:
     void write(const std::string& name, const std::vector<uint8_t>& bytes) const { write(name, bytes.data(), bytes.size()); }
 
 private:
-    std::filesystem::path folder_;
     std::string previousRoot_;
+    TempFolder folder_;  // removed with everything in it, after the root is restored
 };
 
 /// A PNG file's bytes: the top half opaque red, the bottom half white at half alpha.
@@ -72,33 +62,6 @@ inline std::vector<uint8_t> pngPicture(int w, int h) {
     SDL_FreeSurface(surface);
     return out;
 }
-
-/// Collects the log lines written while it lives (and keeps them off standard error).
-class LogCatcher {
-public:
-    LogCatcher() {
-        engine::setLogToStderr(false);
-        id_ = engine::addLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCatcher() {
-        engine::removeLogSink(id_);
-        engine::setLogToStderr(true);
-    }
-    LogCatcher(const LogCatcher&) = delete;
-    LogCatcher& operator=(const LogCatcher&) = delete;
-
-    /// How many lines contain `text`.
-    size_t count(const std::string& text) const {
-        size_t n = 0;
-        for (const auto& l : lines) n += l.find(text) != std::string::npos;
-        return n;
-    }
-
-    std::vector<std::string> lines;
-
-private:
-    int id_ = 0;
-};
 
 /// Collects the trace lines (without their time stamps) written while it lives.
 class TraceCatcher {

@@ -21,14 +21,6 @@ namespace {
 
 class SpriteTest : public StageTest {
 protected:
-    void SetUp() override {
-        StageTest::SetUp();
-        sink_ = addLogSink([this](const std::string& line) { logged.push_back(line); });
-    }
-    void TearDown() override {
-        removeLogSink(sink_);
-        StageTest::TearDown();
-    }
 
     Sprite* addSprite(const std::string& file, Node* parent = nullptr, int z = 0) {
         auto s = Sprite::create(file);
@@ -42,10 +34,8 @@ protected:
     }
 
     PictureFolder pictures;
-    std::vector<std::string> logged;
-
-private:
-    int sink_ = 0;
+    salon_test::LogCapture logs;
+    std::vector<std::string>& logged = logs.lines;
 };
 
 TEST_F(SpriteTest, TakesItsSizeFromItsPicture) {
