@@ -94,12 +94,11 @@ Texture* TextureCache::addImage(const std::string& file) {
     if (it != textures_.end()) return it->second.get();
 
     RefPtr<Texture> tex;
-    auto bytes = readAsset(file);
     if (file.empty()) {
         log("TextureCache: [] no file name");
     } else if (!resolveAssetPath(file)) {
         log("TextureCache: [%s] refused: the name leaves the asset folder", file.c_str());
-    } else if (!bytes) {
+    } else if (auto bytes = readAsset(file); !bytes) {
         log("TextureCache: [%s] not found", file.c_str());
     } else {
         std::string error;
