@@ -11,7 +11,9 @@ using namespace engine;
 
 namespace {
 
-void callHost(const char* method) { hostChannel().callStaticVoidMethod(HostActivityClassName, method, "()V"); }
+void callHost(const char* method) {
+    hostChannel().callStaticVoidMethod(HostActivityClassName, method, "()V");
+}
 
 } // namespace
 

@@ -13,12 +13,12 @@ namespace {
 // what covers what: the eyeballs lie under the face that has the eye holes, the earrings over
 // everything, the hair over the necklace.
 struct PlainLayer {
-    Sprite* Character::*member;  // null: never changed, so not kept
+    Sprite* Character::*member; // null: never changed, so not kept
     const char* picture;
     Vec2 position;
     float scale;
-    bool hiddenAtFirst;  // until an item is chosen (the title shows everything)
-    bool shouldersOnly;  // the full body brings its own shoulders
+    bool hiddenAtFirst; // until an item is chosen (the title shows everything)
+    bool shouldersOnly; // the full body brings its own shoulders
 };
 
 constexpr std::array<PlainLayer, 10> kPlainHeadLayers{{
@@ -59,9 +59,12 @@ struct Placement {
 
 constexpr Placement placementOf(CharacterVariant variant) {
     switch (variant) {
-    case CharacterVariant::Title: return {{-170, -300}, 0.8f};
-    case CharacterVariant::Makeup: return {{50, 0}, 1.0f};
-    case CharacterVariant::FullBody: break;
+    case CharacterVariant::Title:
+        return {{-170, -300}, 0.8f};
+    case CharacterVariant::Makeup:
+        return {{50, 0}, 1.0f};
+    case CharacterVariant::FullBody:
+        break;
     }
     return {{60, 50}, 0.8f};
 }
@@ -104,8 +107,8 @@ void buildHead(Character& c, Node* container, CharacterVariant variant) {
     for (const PlainLayer& row : kPlainHeadLayers) {
         if (row.shouldersOnly && variant == CharacterVariant::FullBody) continue;
         const bool isBlush = row.member == &Character::blushSprite;
-        Sprite* sprite = createSprite(container, fixedLook && isBlush ? kTitleBlush : row.picture, row.position,
-                                      kPlainHeadZ, 1.0f, 1.0f);
+        Sprite* sprite = createSprite(container, fixedLook && isBlush ? kTitleBlush : row.picture,
+                                      row.position, kPlainHeadZ, 1.0f, 1.0f);
         if (row.scale != 1.0f) sprite->setScale(row.scale);
         if (row.hiddenAtFirst && !fixedLook) sprite->setVisible(false);
         if (row.member) c.*row.member = sprite;
@@ -141,45 +144,73 @@ Character buildCharacter(Node* sceneLayer, CharacterVariant variant) {
 
 Sprite* Character::layer(Look look) const {
     switch (look) {
-    case Look::Hair: return hairSprite;
-    case Look::Blush: return blushSprite;
-    case Look::EyeShadow: return eyeShadowSprite;
-    case Look::Eyeballs: return eyeballSprite;
-    case Look::Eyebrows: return eyebrowSprite;
-    case Look::EyeLashes: return eyeLashSprite;
-    case Look::Lips: return lipsSprite;
-    case Look::Earrings: return earingSprite;
-    case Look::Necklace: return necklaceSprite;
-    case Look::Dress: return dressSprite;
-    case Look::Shoes: return shoesSprite;
-    case Look::Bag: return bagSprite;
+    case Look::Hair:
+        return hairSprite;
+    case Look::Blush:
+        return blushSprite;
+    case Look::EyeShadow:
+        return eyeShadowSprite;
+    case Look::Eyeballs:
+        return eyeballSprite;
+    case Look::Eyebrows:
+        return eyebrowSprite;
+    case Look::EyeLashes:
+        return eyeLashSprite;
+    case Look::Lips:
+        return lipsSprite;
+    case Look::Earrings:
+        return earingSprite;
+    case Look::Necklace:
+        return necklaceSprite;
+    case Look::Dress:
+        return dressSprite;
+    case Look::Shoes:
+        return shoesSprite;
+    case Look::Bag:
+        return bagSprite;
     }
     return nullptr;
 }
 
 SpriteWithHue* Character::hueLayer(Look look) const {
     switch (look) {
-    case Look::Hair: return hairSprite;
-    case Look::Earrings: return earingSprite;
-    case Look::Necklace: return necklaceSprite;
-    default: return nullptr;
+    case Look::Hair:
+        return hairSprite;
+    case Look::Earrings:
+        return earingSprite;
+    case Look::Necklace:
+        return necklaceSprite;
+    default:
+        return nullptr;
     }
 }
 
 const char* picturePattern(Look look) {
     switch (look) {
-    case Look::Hair: return "MV_Hair%d.png";
-    case Look::Blush: return "MV_Blush%d.png";
-    case Look::EyeShadow: return "MV_EyeShadow%d.png";
-    case Look::Eyeballs: return "MV_EyeballUsed%d.png";
-    case Look::Eyebrows: return "MV_Eyebrow%d.png";
-    case Look::EyeLashes: return "MV_EyeLash%d.png";
-    case Look::Lips: return "MV_Lips%d.png";
-    case Look::Earrings: return "MV_Earing%d.png";
-    case Look::Necklace: return "MV_Necklace%d.png";
-    case Look::Dress: return "DV_Dress%d.png";
-    case Look::Shoes: return "DV_Shoes%d.png";
-    case Look::Bag: return "DV_Bag%d.png";
+    case Look::Hair:
+        return "MV_Hair%d.png";
+    case Look::Blush:
+        return "MV_Blush%d.png";
+    case Look::EyeShadow:
+        return "MV_EyeShadow%d.png";
+    case Look::Eyeballs:
+        return "MV_EyeballUsed%d.png";
+    case Look::Eyebrows:
+        return "MV_Eyebrow%d.png";
+    case Look::EyeLashes:
+        return "MV_EyeLash%d.png";
+    case Look::Lips:
+        return "MV_Lips%d.png";
+    case Look::Earrings:
+        return "MV_Earing%d.png";
+    case Look::Necklace:
+        return "MV_Necklace%d.png";
+    case Look::Dress:
+        return "DV_Dress%d.png";
+    case Look::Shoes:
+        return "DV_Shoes%d.png";
+    case Look::Bag:
+        return "DV_Bag%d.png";
     }
     return "";
 }
@@ -216,6 +247,7 @@ void maintainCharacter(const Character& character, std::span<const LookEntry> en
         if (!sprite) continue;
         sprite->setVisible(true);
         sprite->setTexture(numbered(picturePattern(entry.look), item));
-        if (SpriteWithHue* hued = entry.hue ? character.hueLayer(entry.look) : nullptr) hued->setHue(*entry.hue);
+        if (SpriteWithHue* hued = entry.hue ? character.hueLayer(entry.look) : nullptr)
+            hued->setHue(*entry.hue);
     }
 }

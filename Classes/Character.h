@@ -19,13 +19,26 @@ class Sprite;
 class SpriteWithHue;
 
 enum class CharacterVariant {
-    Title,     // head and shoulders in one fixed look: everything shown, the rosy blush
-    Makeup,    // head and shoulders, dressed from the selection values
-    FullBody,  // the whole figure with the head in its own container (dress-up, photo shoot)
+    Title,    // head and shoulders in one fixed look: everything shown, the rosy blush
+    Makeup,   // head and shoulders, dressed from the selection values
+    FullBody, // the whole figure with the head in its own container (dress-up, photo shoot)
 };
 
 /// A layer of the girl that an item can change.
-enum class Look { Hair, Blush, EyeShadow, Eyeballs, Eyebrows, EyeLashes, Lips, Earrings, Necklace, Dress, Shoes, Bag };
+enum class Look {
+    Hair,
+    Blush,
+    EyeShadow,
+    Eyeballs,
+    Eyebrows,
+    EyeLashes,
+    Lips,
+    Earrings,
+    Necklace,
+    Dress,
+    Shoes,
+    Bag
+};
 
 struct Character {
     /// Holds the whole girl; a layer of the design area's size, scaled about its centre.
@@ -34,7 +47,7 @@ struct Character {
     engine::Layer* headLayer = nullptr;
 
     // The head stack, back to front.
-    engine::Sprite* baseLowerSprite = nullptr;  // head-and-shoulders variants only
+    engine::Sprite* baseLowerSprite = nullptr; // head-and-shoulders variants only
     engine::Sprite* baseHeadSprite = nullptr;
     engine::Sprite* eyeballSprite = nullptr;
     engine::Sprite* baseOverEyeSprite = nullptr;

@@ -35,9 +35,13 @@ GameApplication* nativeAppInit() {
     return owner().get();
 }
 
-void nativeAppRelease() { owner().reset(); }
+void nativeAppRelease() {
+    owner().reset();
+}
 
-GameApplication::~GameApplication() { AudioEngine::end(); }
+GameApplication::~GameApplication() {
+    AudioEngine::end();
+}
 
 void GameApplication::initGLContextAttrs() {
     GLContextAttrs attrs;

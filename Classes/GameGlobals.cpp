@@ -49,7 +49,9 @@ namespace {
 constexpr float kTallScreenDrop = 130.0f;
 
 // Every sound of the toolkit is a plain one-shot effect.
-uint32_t playOnce(const std::string& file) { return AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f); }
+uint32_t playOnce(const std::string& file) {
+    return AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
 
 } // namespace
 
@@ -74,18 +76,26 @@ bool isLandscape() {
     return win.width > win.height;
 }
 
-float byOrientation(float landscape, float portrait) { return isLandscape() ? landscape : portrait; }
+float byOrientation(float landscape, float portrait) {
+    return isLandscape() ? landscape : portrait;
+}
 
-Vec2 byOrientation(Vec2 landscape, Vec2 portrait) { return isLandscape() ? landscape : portrait; }
+Vec2 byOrientation(Vec2 landscape, Vec2 portrait) {
+    return isLandscape() ? landscape : portrait;
+}
 
-Vec2 screenCentre() { return byOrientation(Vec2{512, 384}, Vec2{384, 512}); }
+Vec2 screenCentre() {
+    return byOrientation(Vec2{512, 384}, Vec2{384, 512});
+}
 
 int randomBetween(int low, int high) {
     uint32_t range = static_cast<uint32_t>(high - low + 1);
     return static_cast<int>(random32() % range) + low;
 }
 
-float randomUniform(float low, float high) { return uniformFromDraw(low, high, random32()); }
+float randomUniform(float low, float high) {
+    return uniformFromDraw(low, high, random32());
+}
 
 float uniformFromDraw(float low, float high, uint32_t r) {
     const float v = low + (high - low) * static_cast<float>(static_cast<double>(r) / 4294967296.0);
@@ -105,7 +115,8 @@ std::string numbered(const char* pattern, int n) {
 
 // --- Scene toolkit --------------------------------------------------------------------------
 
-Sprite* createSprite(Node* parent, std::string file, Vec2 position, unsigned int zOrder, float scaleX, float scaleY) {
+Sprite* createSprite(Node* parent, std::string file, Vec2 position, unsigned int zOrder, float scaleX,
+                     float scaleY) {
     auto sprite = Sprite::create(file);
     parent->addChild(sprite, static_cast<int>(zOrder));
     sprite->setPosition(position);
@@ -119,13 +130,21 @@ void TapEffect(Node* node) {
     node->runAction(Sequence::create(ScaleTo::create(0.2f, s + 0.1f), ScaleTo::create(0.2f, s)));
 }
 
-void TapItem() { playOnce("TapItem.mp3"); }
+void TapItem() {
+    playOnce("TapItem.mp3");
+}
 
-void TapButton() { playOnce("TapButton.mp3"); }
+void TapButton() {
+    playOnce("TapButton.mp3");
+}
 
-void playSound(std::string file) { playOnce(file); }
+void playSound(std::string file) {
+    playOnce(file);
+}
 
-void StopSFX() { AudioEngine::getInstance()->stopEffect(SFX); }
+void StopSFX() {
+    AudioEngine::getInstance()->stopEffect(SFX);
+}
 
 void playSFX(std::string file) {
     StopSFX();

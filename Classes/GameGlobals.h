@@ -89,8 +89,8 @@ std::string numbered(const char* pattern, int n);
 // --- Scene toolkit ------------------------------------------------------------------------
 
 /// A sprite of `file`, added to `parent` with `zOrder` (no tag), placed and scaled.
-engine::Sprite* createSprite(engine::Node* parent, std::string file, engine::Vec2 position, unsigned int zOrder,
-                             float scaleX, float scaleY);
+engine::Sprite* createSprite(engine::Node* parent, std::string file, engine::Vec2 position,
+                             unsigned int zOrder, float scaleX, float scaleY);
 /// Tap feedback: the node swells by 0.1 and shrinks back, 0.2 s each way.
 void TapEffect(engine::Node* node);
 /// One-shot sounds that nothing ever cuts off.

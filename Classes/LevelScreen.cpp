@@ -35,7 +35,9 @@ LevelScreen::LevelScreen() : SceneFrame(SceneKind::LevelSelection) {}
 
 LevelScreen::~LevelScreen() = default;
 
-RefPtr<Scene> LevelScreen::createScene() { return makeFrameScene<LevelScreen>(); }
+RefPtr<Scene> LevelScreen::createScene() {
+    return makeFrameScene<LevelScreen>();
+}
 
 bool LevelScreen::buildContent() {
     backgroundSprite = createSprite(this, "Levelbg.png", screenCentre(), 0, 1.0f, 1.0f);
@@ -59,10 +61,13 @@ void LevelScreen::createEntries() {
 }
 
 void LevelScreen::createArrows() {
-    nextArrow = createSprite(this, "setting_next.png", byOrientation(Vec2{964, 384}, Vec2{708, 512}), kButtonZ, 1.0f, 1.0f);
-    previousArrow = createSprite(this, "setting_next.png", byOrientation(Vec2{60, 384}, Vec2{60, 512}), kButtonZ, 1.0f, 1.0f);
+    nextArrow = createSprite(this, "setting_next.png", byOrientation(Vec2{964, 384}, Vec2{708, 512}),
+                             kButtonZ, 1.0f, 1.0f);
+    previousArrow = createSprite(this, "setting_next.png", byOrientation(Vec2{60, 384}, Vec2{60, 512}),
+                                 kButtonZ, 1.0f, 1.0f);
     previousArrow->setFlippedX(true);
-    homeButton = createSprite(this, "home.png", {60.0f, byOrientation(708, 964) + topOffset}, kButtonZ, 1.0f, 1.0f);
+    homeButton =
+        createSprite(this, "home.png", {60.0f, byOrientation(708, 964) + topOffset}, kButtonZ, 1.0f, 1.0f);
     homeButton->setFlippedX(true);
     nextArrow->runAction(wobble(0.5f, 1.0f));
     previousArrow->runAction(wobble(0.5f, 1.0f));
@@ -92,16 +97,24 @@ void LevelScreen::NextPreviousMethod() {
     }
     updateArrows();
     // It springs open from its top edge.
-    levelEntries[static_cast<size_t>(levelPage)]->runAction(EaseElasticOut::create(ScaleTo::create(1.0f, 1.0f), 1.0f));
+    levelEntries[static_cast<size_t>(levelPage)]->runAction(
+        EaseElasticOut::create(ScaleTo::create(1.0f, 1.0f), 1.0f));
 }
 
 void LevelScreen::LevelRedirect() {
     AudioEngine::getInstance()->stopAllEffects();
     switch (whichLevel) {
-    case 2: changeScene(SceneKind::Makeup, 1.0f); break;
-    case 3: changeScene(SceneKind::Dressup, 1.0f); break;
-    case 4: changeScene(SceneKind::PhotoShoot, 1.0f); break;
-    default: break;
+    case 2:
+        changeScene(SceneKind::Makeup, 1.0f);
+        break;
+    case 3:
+        changeScene(SceneKind::Dressup, 1.0f);
+        break;
+    case 4:
+        changeScene(SceneKind::PhotoShoot, 1.0f);
+        break;
+    default:
+        break;
     }
 }
 
@@ -119,7 +132,8 @@ void LevelScreen::handleTouchBegan() {
     for (size_t i = kFirstPage; i < levelEntries.size(); ++i) {
         // Only the shown entry has a box; it answers once its opening spring is over.
         Sprite* entry = levelEntries[i].get();
-        if (entry->getBoundingBox().containsPoint(touchPoint) && entry->getNumberOfRunningActions() == 0) pressEntry(i);
+        if (entry->getBoundingBox().containsPoint(touchPoint) && entry->getNumberOfRunningActions() == 0)
+            pressEntry(i);
     }
 }
 

@@ -45,7 +45,8 @@ RefPtr<ActionInterval> letterLoop(int letter, Vec2 home) {
     }
     case 2: {
         float rest = randomUniform(2, 6);
-        return Sequence::create(ScaleTo::create(0.2f, 1.2f), ScaleTo::create(0.2f, 1.0f), DelayTime::create(rest));
+        return Sequence::create(ScaleTo::create(0.2f, 1.2f), ScaleTo::create(0.2f, 1.0f),
+                                DelayTime::create(rest));
     }
     case 3:
     case 5: {
@@ -58,14 +59,17 @@ RefPtr<ActionInterval> letterLoop(int letter, Vec2 home) {
     }
     default: {
         float rest = randomUniform(2, 4);
-        return Sequence::create(ScaleTo::create(1.5f, 1.0f), DelayTime::create(rest), ScaleTo::create(0.0f, 0.0f));
+        return Sequence::create(ScaleTo::create(1.5f, 1.0f), DelayTime::create(rest),
+                                ScaleTo::create(0.0f, 0.0f));
     }
     }
 }
 
 } // namespace
 
-RefPtr<Scene> MainScreen::createScene() { return makeFrameScene<MainScreen>(); }
+RefPtr<Scene> MainScreen::createScene() {
+    return makeFrameScene<MainScreen>();
+}
 
 bool MainScreen::buildContent() {
     backgroundSprite = createSprite(this, "MS_background.png", screenCentre(), 0, 1.0f, 1.0f);
@@ -88,7 +92,8 @@ bool MainScreen::buildContent() {
 void MainScreen::createTitleLetters() {
     const Vec2 at = byOrientation(Vec2{512, 518}, Vec2{384, 774});
     for (int i = 1; i <= kLetterCount; ++i) {
-        titleLetters[static_cast<size_t>(i - 1)] = createSprite(this, numbered("Ms_title%d.png", i), at, kLetterZ, 1.0f, 1.0f);
+        titleLetters[static_cast<size_t>(i - 1)] =
+            createSprite(this, numbered("Ms_title%d.png", i), at, kLetterZ, 1.0f, 1.0f);
     }
 }
 
@@ -100,11 +105,12 @@ void MainScreen::animateTitleLetters() {
 }
 
 void MainScreen::createPlayButton() {
-    playButton = createSprite(this, "MS_play-button.png", {kPlayStartX, kPlayStartY + topOffset}, kPlayZ, 1.0f, 1.0f);
+    playButton =
+        createSprite(this, "MS_play-button.png", {kPlayStartX, kPlayStartY + topOffset}, kPlayZ, 1.0f, 1.0f);
     playButton->runAction(EaseElasticOut::create(JumpTo::create(0.8f, kPlayDropTo, 50.0f, 1), 0.8f));
-    playButton->runAction(RepeatForever::create(
-        Sequence::create(ScaleTo::create(1.5f, 0.9f), ScaleTo::create(1.5f, 1.0f), RotateTo::create(0.2f, -5.0f, 5.0f),
-                         RotateTo::create(0.2f, 5.0f, -5.0f), RotateTo::create(0.2f, 0.0f))));
+    playButton->runAction(RepeatForever::create(Sequence::create(
+        ScaleTo::create(1.5f, 0.9f), ScaleTo::create(1.5f, 1.0f), RotateTo::create(0.2f, -5.0f, 5.0f),
+        RotateTo::create(0.2f, 5.0f, -5.0f), RotateTo::create(0.2f, 0.0f))));
 }
 
 void MainScreen::createSoundButton() {
@@ -113,7 +119,8 @@ void MainScreen::createSoundButton() {
         AudioEngine::getInstance()->setBackgroundMusicVolume(0.0f);
         AudioEngine::getInstance()->setEffectsVolume(0.0f);
     }
-    soundButton = createSprite(this, soundOn ? "Sound-On.png" : "Sound-OFF.png", screenCentre(), kSoundZ, 1.0f, 1.0f);
+    soundButton =
+        createSprite(this, soundOn ? "Sound-On.png" : "Sound-OFF.png", screenCentre(), kSoundZ, 1.0f, 1.0f);
     soundButton->setPosition(60.0f, byOrientation(708, 964) + topOffset);
     float d1 = randomUniformClosed(0.2f, 1.0f), d2 = randomUniformClosed(0.2f, 1.0f);
     float a = randomUniform(1, 40), b = randomUniform(1, 40);
@@ -121,16 +128,20 @@ void MainScreen::createSoundButton() {
         Sequence::create(RotateTo::create(d1, a), RotateTo::create(d2, -b), RotateTo::create(1.0f, 0.0f))));
 }
 
-void MainScreen::CreateCharacter() { character = buildCharacter(this, CharacterVariant::Title); }
+void MainScreen::CreateCharacter() {
+    character = buildCharacter(this, CharacterVariant::Title);
+}
 
 // --- Touches --------------------------------------------------------------------------------
 
 void MainScreen::handleTouchBegan() {
     if (playButton->getBoundingBox().containsPoint(touchPoint)) {
         pressPlay();
-    } else if (soundButton->getBoundingBox().containsPoint(touchPoint) && soundButton->getOpacity() == kReady) {
+    } else if (soundButton->getBoundingBox().containsPoint(touchPoint) &&
+               soundButton->getOpacity() == kReady) {
         toggleSound();
-    } else if (titleLetters[0]->getBoundingBox().containsPoint(touchPoint) && titleLetters[0]->getOpacity() == kReady) {
+    } else if (titleLetters[0]->getBoundingBox().containsPoint(touchPoint) &&
+               titleLetters[0]->getOpacity() == kReady) {
         fireFirework();
     }
 }

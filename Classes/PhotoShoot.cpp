@@ -19,7 +19,9 @@ constexpr float kCharacterScale = 0.8f;
 
 } // namespace
 
-RefPtr<Scene> PhotoShoot::createScene() { return makeFrameScene<PhotoShoot>(); }
+RefPtr<Scene> PhotoShoot::createScene() {
+    return makeFrameScene<PhotoShoot>();
+}
 
 bool PhotoShoot::buildContent() {
     backgroundIndex = 1;
@@ -28,14 +30,18 @@ bool PhotoShoot::buildContent() {
     CreateCharacter();
     InitMaintain();
     createTopBar();
-    backgroundArrow =
-        createSprite(this, "Photoshoot Next.png", byOrientation(Vec2{964, 384}, Vec2{708, 512}), kArrowZ, 1.0f, 1.0f);
+    backgroundArrow = createSprite(this, "Photoshoot Next.png", byOrientation(Vec2{964, 384}, Vec2{708, 512}),
+                                   kArrowZ, 1.0f, 1.0f);
     return true;
 }
 
-void PhotoShoot::CreateCharacter() { character = buildCharacter(this, CharacterVariant::FullBody); }
+void PhotoShoot::CreateCharacter() {
+    character = buildCharacter(this, CharacterVariant::FullBody);
+}
 
-void PhotoShoot::InitMaintain() { maintainCharacter(character, kFullBodyLooks); }
+void PhotoShoot::InitMaintain() {
+    maintainCharacter(character, kFullBodyLooks);
+}
 
 // --- Touches --------------------------------------------------------------------------------
 

@@ -9,9 +9,13 @@
 // One line per screen as it is written; the others open a stand-in with the same frame.
 engine::RefPtr<engine::Scene> createSceneOf(SceneKind kind) {
     switch (kind) {
-    case SceneKind::Title: return MainScreen::createScene();
-    case SceneKind::LevelSelection: return LevelScreen::createScene();
-    case SceneKind::PhotoShoot: return PhotoShoot::createScene();
-    default: return StandInScreen::createScene(kind);
+    case SceneKind::Title:
+        return MainScreen::createScene();
+    case SceneKind::LevelSelection:
+        return LevelScreen::createScene();
+    case SceneKind::PhotoShoot:
+        return PhotoShoot::createScene();
+    default:
+        return StandInScreen::createScene(kind);
     }
 }

@@ -38,8 +38,15 @@ constexpr ButtonRule kNextAfterBounce{0, false, false, false, false, Leave::Afte
 constexpr ButtonRule kVideoWithTapEffect{0, false, false, true, false, Leave::Stay};
 constexpr ButtonRule kVideo{0, false, false, false, false, Leave::Stay};
 
-constexpr TopBarRules kNoTopBar{{kNoButton, kNoButton, kNoButton, kNoButton}, {None, None, None, None},
-                                NextStart::Hidden, 0, 0, kNoRule, kNoRule, kNoRule, SceneKind::Title};
+constexpr TopBarRules kNoTopBar{{kNoButton, kNoButton, kNoButton, kNoButton},
+                                {None, None, None, None},
+                                NextStart::Hidden,
+                                0,
+                                0,
+                                kNoRule,
+                                kNoRule,
+                                kNoRule,
+                                SceneKind::Title};
 
 // One row per screen, in the order of SceneKind.
 constexpr std::array<SceneRules, 6> kSceneRules{{
@@ -166,21 +173,30 @@ constexpr std::array<SceneRules, 6> kSceneRules{{
 
 const char* buttonPicture(TopBarButton button) {
     switch (button) {
-    case TopBarButton::Menu: return "setting_Menu.png";
-    case TopBarButton::Next: return "setting_next.png";
-    case TopBarButton::Camera: return "Setting_Camera.png";
-    case TopBarButton::Video: return "video ads.png";
-    case TopBarButton::None: break;
+    case TopBarButton::Menu:
+        return "setting_Menu.png";
+    case TopBarButton::Next:
+        return "setting_next.png";
+    case TopBarButton::Camera:
+        return "Setting_Camera.png";
+    case TopBarButton::Video:
+        return "video ads.png";
+    case TopBarButton::None:
+        break;
     }
     return "";
 }
 
 // The button's bounce: a 0.2 s scale-to 0.9 and a 0.2 s scale-to 1.0.
-RefPtr<Sequence> bounce() { return Sequence::create(ScaleTo::create(0.2f, 0.9f), ScaleTo::create(0.2f, 1.0f)); }
+RefPtr<Sequence> bounce() {
+    return Sequence::create(ScaleTo::create(0.2f, 0.9f), ScaleTo::create(0.2f, 1.0f));
+}
 
 } // namespace
 
-const SceneRules& sceneRules(SceneKind kind) { return kSceneRules[static_cast<size_t>(kind)]; }
+const SceneRules& sceneRules(SceneKind kind) {
+    return kSceneRules[static_cast<size_t>(kind)];
+}
 
 SceneFrame::~SceneFrame() = default;
 
@@ -285,7 +301,9 @@ void SceneFrame::onTouchEnded(Touch* touch, Event*) {
     handleTouchEnded();
 }
 
-void SceneFrame::onTouchCancelled(Touch* touch, Event* event) { onTouchEnded(touch, event); }
+void SceneFrame::onTouchCancelled(Touch* touch, Event* event) {
+    onTouchEnded(touch, event);
+}
 
 void SceneFrame::writeTouchLog() {
     switch (rules().touchLog) {
@@ -308,14 +326,16 @@ void SceneFrame::onKeyReleased(KeyCode key, Event*) {
 
 void SceneFrame::backKey() {
     const BackKeyRule& back = rules().back;
-    if (back.waitsForIdleBackground && backgroundSprite && backgroundSprite->getNumberOfRunningActions() > 0) return;
+    if (back.waitsForIdleBackground && backgroundSprite && backgroundSprite->getNumberOfRunningActions() > 0)
+        return;
 
     RefPtr<FiniteTimeAction> delay;
     if (back.busyDelay > 0) delay = DelayTime::create(back.busyDelay);
     if (back.leavesAfterDelay && backgroundSprite) {
         SceneKind target = back.target;
         float fade = back.fade;
-        backgroundSprite->runAction(Sequence::create(delay, CallFunc::create([this, target, fade] { changeScene(target, fade); })));
+        backgroundSprite->runAction(
+            Sequence::create(delay, CallFunc::create([this, target, fade] { changeScene(target, fade); })));
         return;
     }
     if (delay && backgroundSprite) backgroundSprite->runAction(delay);
@@ -342,10 +362,14 @@ void SceneFrame::changeScene(SceneKind kind, float fade) {
 
 Sprite*& SceneFrame::buttonSlot(TopBarButton button) {
     switch (button) {
-    case TopBarButton::Menu: return menuButton;
-    case TopBarButton::Next: return nextButton;
-    case TopBarButton::Camera: return cameraButton;
-    default: return videoButton;
+    case TopBarButton::Menu:
+        return menuButton;
+    case TopBarButton::Next:
+        return nextButton;
+    case TopBarButton::Camera:
+        return cameraButton;
+    default:
+        return videoButton;
     }
 }
 
@@ -358,9 +382,10 @@ void SceneFrame::createTopBar() {
     const TopBarRules& bar = rules().topBar;
     for (const ButtonPlace& place : bar.buttons) {
         if (place.button == TopBarButton::None) break;
-        Vec2 at{byOrientation(place.xLandscape, place.xPortrait), byOrientation(place.yLandscape, place.yPortrait) + topOffset};
-        buttonSlot(place.button) =
-            createSprite(this, buttonPicture(place.button), at, static_cast<unsigned int>(place.z), 1.0f, 1.0f);
+        Vec2 at{byOrientation(place.xLandscape, place.xPortrait),
+                byOrientation(place.yLandscape, place.yPortrait) + topOffset};
+        buttonSlot(place.button) = createSprite(this, buttonPicture(place.button), at,
+                                                static_cast<unsigned int>(place.z), 1.0f, 1.0f);
     }
     if (!nextButton) return;
     if (bar.nextStart == NextStart::Hidden) {
@@ -389,11 +414,20 @@ bool SceneFrame::hitTopBar() {
 void SceneFrame::pressTopBarButton(TopBarButton button) {
     const TopBarRules& bar = rules().topBar;
     switch (button) {
-    case TopBarButton::Menu: pressMenuOrNext(menuButton, bar.menu, SceneKind::LevelSelection, false); break;
-    case TopBarButton::Next: pressMenuOrNext(nextButton, bar.next, bar.nextScene, true); break;
-    case TopBarButton::Video: pressVideo(); break;
-    case TopBarButton::Camera: pressCamera(); break;
-    case TopBarButton::None: break;
+    case TopBarButton::Menu:
+        pressMenuOrNext(menuButton, bar.menu, SceneKind::LevelSelection, false);
+        break;
+    case TopBarButton::Next:
+        pressMenuOrNext(nextButton, bar.next, bar.nextScene, true);
+        break;
+    case TopBarButton::Video:
+        pressVideo();
+        break;
+    case TopBarButton::Camera:
+        pressCamera();
+        break;
+    case TopBarButton::None:
+        break;
     }
 }
 
@@ -409,10 +443,17 @@ void SceneFrame::pressMenuOrNext(Sprite* button, const ButtonRule& rule, SceneKi
     // The button is this screen's child: the action, and this pointer with it, die with the screen.
     auto leave = CallFunc::create([this, target] { changeScene(target, 1.0f); });
     switch (rule.leave) {
-    case Leave::Stay: break;
-    case Leave::AtOnce: changeScene(target, 1.0f); break;
-    case Leave::AfterDelay: button->runAction(Sequence::create(DelayTime::create(0.5f), leave)); break;
-    case Leave::AfterBounce: button->runAction(Sequence::create(bounce(), leave)); break;
+    case Leave::Stay:
+        break;
+    case Leave::AtOnce:
+        changeScene(target, 1.0f);
+        break;
+    case Leave::AfterDelay:
+        button->runAction(Sequence::create(DelayTime::create(0.5f), leave));
+        break;
+    case Leave::AfterBounce:
+        button->runAction(Sequence::create(bounce(), leave));
+        break;
     }
 }
 
@@ -432,7 +473,8 @@ void SceneFrame::pressCamera() {
 
 void SceneFrame::cameraFlash() {
     Size design = Director::getInstance()->getWinSize();
-    auto flash = ColorLayer::create(Color4B{255, 255, 255, 255}, design.width, design.height * kFlashHeightFactor);
+    auto flash =
+        ColorLayer::create(Color4B{255, 255, 255, 255}, design.width, design.height * kFlashHeightFactor);
     addChild(flash, 200);
     // It starts below the bottom edge by as much as the top bar rose.
     flash->setPositionY(-topOffset);

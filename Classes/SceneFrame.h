@@ -36,17 +36,17 @@ class Touch;
 
 /// What DisableTouch / EnableTouch switch.
 enum class TouchGating {
-    WholeDispatcher,  // every listener of the application, the back key included
-    OwnListener,      // only the screen's touch listener; the back key keeps working
+    WholeDispatcher, // every listener of the application, the back key included
+    OwnListener,     // only the screen's touch listener; the back key keeps working
 };
 
 enum class TopBarButton { Menu, Next, Camera, Video, None };
 
 /// The touch-end debug line.
 enum class TouchLogLine {
-    Pos,           // "pos[%d]=Vec2(%0.2f,%0.2f);" with touchLogCounter
-    PosDrop,       // "posDrop[%d]=Vec2(%0.2f,%0.2f);" with touchLogCounter
-    ControlPoint,  // "p->addControlPoint(Vec2(%0.2f,%0.2f));"
+    Pos,          // "pos[%d]=Vec2(%0.2f,%0.2f);" with touchLogCounter
+    PosDrop,      // "posDrop[%d]=Vec2(%0.2f,%0.2f);" with touchLogCounter
+    ControlPoint, // "p->addControlPoint(Vec2(%0.2f,%0.2f));"
 };
 
 struct BackKeyRule {
@@ -73,10 +73,10 @@ struct ButtonPlace {
 
 /// How a tapped menu or next button leaves the screen.
 enum class Leave {
-    Stay,         // it does not leave
-    AtOnce,       // the fade starts right away
-    AfterDelay,   // after a 0.5 s delay on the button
-    AfterBounce,  // after the button's 0.2 s scale-to 0.9 and 0.2 s scale-to 1.0
+    Stay,        // it does not leave
+    AtOnce,      // the fade starts right away
+    AfterDelay,  // after a 0.5 s delay on the button
+    AfterBounce, // after the button's 0.2 s scale-to 0.9 and 0.2 s scale-to 1.0
 };
 
 struct ButtonRule {
@@ -93,8 +93,8 @@ struct ButtonRule {
 
 /// How the next button starts.
 enum class NextStart {
-    Hidden,              // scale 0: invisible, no touch area
-    TransparentPulsing,  // opacity 0, pulsing forever between 0.9 and 1.0
+    Hidden,             // scale 0: invisible, no touch area
+    TransparentPulsing, // opacity 0, pulsing forever between 0.9 and 1.0
 };
 
 struct TopBarRules {
@@ -229,8 +229,7 @@ private:
 
 /// The factory of a screen: an empty scene with one initialised layer of type T (none when
 /// the initialisation fails). A screen's static createScene() returns makeFrameScene<Screen>().
-template <class T, class... Args>
-engine::RefPtr<engine::Scene> makeFrameScene(Args&&... args) {
+template <class T, class... Args> engine::RefPtr<engine::Scene> makeFrameScene(Args&&... args) {
     auto scene = engine::Scene::create();
     engine::RefPtr<T> layer(new T(static_cast<Args&&>(args)...));
     if (layer->init()) scene->addChild(layer);

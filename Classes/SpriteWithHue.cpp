@@ -24,8 +24,7 @@ void multiplyInto(const float a[3][3], const float b[3][3], float out[3][3]) {
     }
 }
 
-template <class Init>
-RefPtr<SpriteWithHue> makeHueSprite(Init&& init) {
+template <class Init> RefPtr<SpriteWithHue> makeHueSprite(Init&& init) {
     struct Access : SpriteWithHue {};
     RefPtr<SpriteWithHue> s(new Access());
     if (!init(*s)) return {};
@@ -37,34 +36,54 @@ RefPtr<SpriteWithHue> makeHueSprite(Init&& init) {
 // --- Matrix helpers ------------------------------------------------------------------------
 
 void xRotateMat(float mat[3][3], float rs, float rc) {
-    mat[0][0] = 1.0f; mat[0][1] = 0.0f; mat[0][2] = 0.0f;
-    mat[1][0] = 0.0f; mat[1][1] = rc;   mat[1][2] = rs;
-    mat[2][0] = 0.0f; mat[2][1] = -rs;  mat[2][2] = rc;
+    mat[0][0] = 1.0f;
+    mat[0][1] = 0.0f;
+    mat[0][2] = 0.0f;
+    mat[1][0] = 0.0f;
+    mat[1][1] = rc;
+    mat[1][2] = rs;
+    mat[2][0] = 0.0f;
+    mat[2][1] = -rs;
+    mat[2][2] = rc;
 }
 
 void yRotateMat(float mat[3][3], float rs, float rc) {
-    mat[0][0] = rc;   mat[0][1] = 0.0f; mat[0][2] = -rs;
-    mat[1][0] = 0.0f; mat[1][1] = 1.0f; mat[1][2] = 0.0f;
-    mat[2][0] = rs;   mat[2][1] = 0.0f; mat[2][2] = rc;
+    mat[0][0] = rc;
+    mat[0][1] = 0.0f;
+    mat[0][2] = -rs;
+    mat[1][0] = 0.0f;
+    mat[1][1] = 1.0f;
+    mat[1][2] = 0.0f;
+    mat[2][0] = rs;
+    mat[2][1] = 0.0f;
+    mat[2][2] = rc;
 }
 
 void zRotateMat(float mat[3][3], float rs, float rc) {
-    mat[0][0] = rc;   mat[0][1] = rs;   mat[0][2] = 0.0f;
-    mat[1][0] = -rs;  mat[1][1] = rc;   mat[1][2] = 0.0f;
-    mat[2][0] = 0.0f; mat[2][1] = 0.0f; mat[2][2] = 1.0f;
+    mat[0][0] = rc;
+    mat[0][1] = rs;
+    mat[0][2] = 0.0f;
+    mat[1][0] = -rs;
+    mat[1][1] = rc;
+    mat[1][2] = 0.0f;
+    mat[2][0] = 0.0f;
+    mat[2][1] = 0.0f;
+    mat[2][2] = 1.0f;
 }
 
 void matrixMult(float a[3][3], float b[3][3], float c[3][3]) {
     float t[3][3];
     multiplyInto(b, a, t);
     for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) c[i][j] = t[i][j];
+        for (int j = 0; j < 3; ++j)
+            c[i][j] = t[i][j];
     }
 }
 
 void premultiplyAlpha(float mat[3][3], float alpha) {
     for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) mat[i][j] *= alpha;
+        for (int j = 0; j < 3; ++j)
+            mat[i][j] *= alpha;
     }
 }
 
@@ -133,7 +152,9 @@ bool SpriteWithHue::initWithTexture(Texture* texture) {
     return initWithTexture(texture, Rect{Vec2{}, texture->contentSize()});
 }
 
-bool SpriteWithHue::initWithTexture(Texture* texture, const Rect& rect) { return initWithTexture(texture, rect, false); }
+bool SpriteWithHue::initWithTexture(Texture* texture, const Rect& rect) {
+    return initWithTexture(texture, rect, false);
+}
 
 bool SpriteWithHue::initWithTexture(Texture* texture, const Rect& rect, bool rotated) {
     if (!Sprite::initWithTexture(texture, rect, rotated)) return false;
@@ -171,7 +192,9 @@ void SpriteWithHue::setHue(float hue) {
     updateColorMatrix();
 }
 
-float SpriteWithHue::getAlpha() const { return getDisplayedOpacity() / 255.0f; }
+float SpriteWithHue::getAlpha() const {
+    return getDisplayedOpacity() / 255.0f;
+}
 
 void SpriteWithHue::updateColor() {
     Sprite::updateColor();

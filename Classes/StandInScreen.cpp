@@ -9,19 +9,27 @@ namespace {
 // The background each screen will have, so a stand-in is recognisable in the window.
 const char* backgroundOf(SceneKind kind) {
     switch (kind) {
-    case SceneKind::Title: return "MS_background.png";
-    case SceneKind::LevelSelection: return "Levelbg.png";
-    case SceneKind::Spa: return "SV_bg.png";
-    case SceneKind::Makeup: return "Makeup Bg.png";
-    case SceneKind::Dressup: return "DV_Bkg1.png";
-    case SceneKind::PhotoShoot: return "PhotoShootBkg1.png";
+    case SceneKind::Title:
+        return "MS_background.png";
+    case SceneKind::LevelSelection:
+        return "Levelbg.png";
+    case SceneKind::Spa:
+        return "SV_bg.png";
+    case SceneKind::Makeup:
+        return "Makeup Bg.png";
+    case SceneKind::Dressup:
+        return "DV_Bkg1.png";
+    case SceneKind::PhotoShoot:
+        return "PhotoShootBkg1.png";
     }
     return "";
 }
 
 } // namespace
 
-engine::RefPtr<engine::Scene> StandInScreen::createScene(SceneKind kind) { return makeFrameScene<StandInScreen>(kind); }
+engine::RefPtr<engine::Scene> StandInScreen::createScene(SceneKind kind) {
+    return makeFrameScene<StandInScreen>(kind);
+}
 
 bool StandInScreen::buildContent() {
     setName(rules().name);

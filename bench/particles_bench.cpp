@@ -60,28 +60,37 @@ engine::Scene* buildStage(int systems, int particles, bool stopped) {
     }
     engine::Scene* raw = scene.get();
     director->runWithScene(scene);
-    for (int i = 0; i < 90; ++i) director->tick(kFrame);  // a second and a half: pools full
+    for (int i = 0; i < 90; ++i)
+        director->tick(kFrame); // a second and a half: pools full
     return raw;
 }
 
 void runFrames(benchmark::State& state, int systems, int particles, bool stopped) {
     buildStage(systems, particles, stopped);
     Director* director = Director::getInstance();
-    for (auto _ : state) director->tick(kFrame);
+    for (auto _ : state)
+        director->tick(kFrame);
     const auto& queue = director->getRenderQueue();
     state.counters["quads"] = static_cast<double>(queue.quads().size());
     state.counters["commands"] = static_cast<double>(queue.commands().size());
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(stopped ? systems : queue.quads().size()));
+    state.SetItemsProcessed(state.iterations() *
+                            static_cast<int64_t>(stopped ? systems : queue.quads().size()));
     Director::destroyInstance();
 }
 
 // 20 systems of 150 living particles: one frame of updates and batching (items = particles).
-void ParticlesUpdate(benchmark::State& state) { runFrames(state, 20, 150, false); }
+void ParticlesUpdate(benchmark::State& state) {
+    runFrames(state, 20, 150, false);
+}
 // One live system of 150 particles, the yardstick for the idle case.
-void ParticlesOneLive(benchmark::State& state) { runFrames(state, 1, 150, false); }
+void ParticlesOneLive(benchmark::State& state) {
+    runFrames(state, 1, 150, false);
+}
 // 500 stopped systems with no particles left: what the game pays for the systems it never
 // removes (items = systems).
-void ParticlesIdle(benchmark::State& state) { runFrames(state, 500, 150, true); }
+void ParticlesIdle(benchmark::State& state) {
+    runFrames(state, 500, 150, true);
+}
 
 BENCHMARK(ParticlesUpdate)->Name("Particles/update");
 BENCHMARK(ParticlesOneLive)->Name("Particles/one_live");

@@ -32,13 +32,14 @@ constexpr int kW = 768, kH = 1024;
 
 struct Picture {
     int w, h;
-    std::vector<uint8_t> rgba;  // straight alpha, first row at the top
+    std::vector<uint8_t> rgba; // straight alpha, first row at the top
 };
 
 // A round picture in a colour of its own, transparent around the disc; or a full opaque one.
 Picture makePicture(int w, int h, std::mt19937& rng, bool round = true) {
     Picture p{w, h, std::vector<uint8_t>(static_cast<size_t>(w * h) * 4)};
-    const auto r = static_cast<uint8_t>(rng() & 255), g = static_cast<uint8_t>(rng() & 255), b = static_cast<uint8_t>(rng() & 255);
+    const auto r = static_cast<uint8_t>(rng() & 255), g = static_cast<uint8_t>(rng() & 255),
+               b = static_cast<uint8_t>(rng() & 255);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(w) - 0.5f;
@@ -53,7 +54,7 @@ Picture makePicture(int w, int h, std::mt19937& rng, bool round = true) {
 
 struct Placed {
     int picture;
-    float x, y;  // centre, origin top left (SDL's); ours flips y
+    float x, y; // centre, origin top left (SDL's); ours flips y
     uint8_t opacity;
 };
 
@@ -68,13 +69,17 @@ const Frame& manySmall() {
     static const Frame frame = [] {
         Frame f;
         std::mt19937 rng(20240601);
-        for (int i = 0; i < 30; ++i) f.pictures.push_back(makePicture(32, 32, rng));
+        for (int i = 0; i < 30; ++i)
+            f.pictures.push_back(makePicture(32, 32, rng));
         std::uniform_real_distribution<float> x(16, kW - 16), y(16, kH - 16);
-        for (int i = 0; i < 1000; ++i) f.sprites.push_back({i * 30 / 1000, x(rng), y(rng), 255});
+        for (int i = 0; i < 1000; ++i)
+            f.sprites.push_back({i * 30 / 1000, x(rng), y(rng), 255});
         std::vector<int> order(1000);
-        for (int i = 0; i < 1000; ++i) order[static_cast<size_t>(i)] = i;
+        for (int i = 0; i < 1000; ++i)
+            order[static_cast<size_t>(i)] = i;
         std::shuffle(order.begin(), order.end(), rng);
-        for (int i = 0; i < 100; ++i) f.sprites[static_cast<size_t>(order[static_cast<size_t>(i)])].opacity = 128;
+        for (int i = 0; i < 100; ++i)
+            f.sprites[static_cast<size_t>(order[static_cast<size_t>(i)])].opacity = 128;
         return f;
     }();
     return frame;
@@ -87,12 +92,15 @@ const Frame& makeupLike() {
     static const Frame frame = [] {
         Frame f;
         std::mt19937 rng(77);
-        f.pictures.push_back(makePicture(768, 1024, rng, false));  // background, opaque
-        f.pictures.push_back(makePicture(460, 900, rng));   // figure
+        f.pictures.push_back(makePicture(768, 1024, rng, false)); // background, opaque
+        f.pictures.push_back(makePicture(460, 900, rng));         // figure
         std::uniform_int_distribution<int> face(60, 260), item(80, 160), icon(40, 90);
-        for (int i = 0; i < 30; ++i) f.pictures.push_back(makePicture(face(rng), face(rng), rng));
-        for (int i = 0; i < 48; ++i) f.pictures.push_back(makePicture(item(rng), item(rng), rng));
-        for (int i = 0; i < 40; ++i) f.pictures.push_back(makePicture(icon(rng), icon(rng), rng));
+        for (int i = 0; i < 30; ++i)
+            f.pictures.push_back(makePicture(face(rng), face(rng), rng));
+        for (int i = 0; i < 48; ++i)
+            f.pictures.push_back(makePicture(item(rng), item(rng), rng));
+        for (int i = 0; i < 40; ++i)
+            f.pictures.push_back(makePicture(icon(rng), icon(rng), rng));
         std::uniform_real_distribution<float> x(60, kW - 60), y(60, kH - 60);
         f.sprites.push_back({0, kW / 2.0f, kH / 2.0f, 255});
         f.sprites.push_back({1, kW / 2.0f, kH / 2.0f + 60, 255});
@@ -100,10 +108,12 @@ const Frame& makeupLike() {
             const uint8_t opacity = i >= 80 && (rng() % 4 == 0) ? 150 : 255;
             f.sprites.push_back({i, x(rng), y(rng), opacity});
             // Icons come in small runs (stars, hearts, locks beside the items).
-            if (i >= 80 && f.sprites.size() < 170 && rng() % 2 == 0) f.sprites.push_back({i, x(rng), y(rng), 255});
+            if (i >= 80 && f.sprites.size() < 170 && rng() % 2 == 0)
+                f.sprites.push_back({i, x(rng), y(rng), 255});
         }
         std::uniform_int_distribution<int> any(2, 119);
-        while (f.sprites.size() < 170) f.sprites.push_back({any(rng), x(rng), y(rng), 255});
+        while (f.sprites.size() < 170)
+            f.sprites.push_back({any(rng), x(rng), y(rng), 255});
         return f;
     }();
     return frame;
@@ -165,7 +175,8 @@ void drawOurs(benchmark::State& state, const Frame& frame) {
         director->setRenderer(std::move(renderer));
 
         std::vector<RefPtr<Texture>> textures;
-        for (const Picture& p : frame.pictures) textures.push_back(Texture::createFromStraightRGBA(p.w, p.h, p.rgba.data(), "bench"));
+        for (const Picture& p : frame.pictures)
+            textures.push_back(Texture::createFromStraightRGBA(p.w, p.h, p.rgba.data(), "bench"));
         auto scene = Scene::create();
         for (const Placed& s : frame.sprites) {
             auto sprite = Sprite::createWithTexture(textures[static_cast<size_t>(s.picture)].get());
@@ -174,7 +185,7 @@ void drawOurs(benchmark::State& state, const Frame& frame) {
             scene->addChild(sprite);
         }
         director->runWithScene(scene);
-        director->tick(1.0f / 60.0f);  // uploads the pictures
+        director->tick(1.0f / 60.0f); // uploads the pictures
         glFinish();
         for (auto _ : state) {
             director->tick(1.0f / 60.0f);
@@ -189,8 +200,12 @@ void drawOurs(benchmark::State& state, const Frame& frame) {
     SDL_GL_DeleteContext(context);
 }
 
-void BM_RenderOurs(benchmark::State& state) { drawOurs(state, manySmall()); }
-void BM_FrameMakeupLike(benchmark::State& state) { drawOurs(state, makeupLike()); }
+void BM_RenderOurs(benchmark::State& state) {
+    drawOurs(state, manySmall());
+}
+void BM_FrameMakeupLike(benchmark::State& state) {
+    drawOurs(state, makeupLike());
+}
 
 // SDL samples its textures with nearest filtering unless told otherwise; ours always filters
 // linearly, so the linear run draws exactly the same picture. On llvmpipe nearly all of a frame
@@ -203,7 +218,8 @@ void drawSdl(benchmark::State& state, bool linear) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, linear ? "1" : "0");
     OffscreenWindow host(0);
-    SDL_Renderer* renderer = host.window ? SDL_CreateRenderer(host.window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    SDL_Renderer* renderer =
+        host.window ? SDL_CreateRenderer(host.window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     SDL_RendererInfo info{};
     if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name) != "opengles2") {
         state.SkipWithError(renderer ? "SDL did not pick its GLES2 renderer" : SDL_GetError());
@@ -212,7 +228,8 @@ void drawSdl(benchmark::State& state, bool linear) {
     }
     std::vector<SDL_Texture*> textures;
     for (const Picture& p : frame.pictures) {
-        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, p.w, p.h);
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, p.w, p.h);
         SDL_UpdateTexture(t, nullptr, p.rgba.data(), p.w * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         textures.push_back(t);
@@ -223,8 +240,8 @@ void drawSdl(benchmark::State& state, bool linear) {
         for (const Placed& s : frame.sprites) {
             SDL_Texture* t = textures[static_cast<size_t>(s.picture)];
             const Picture& p = frame.pictures[static_cast<size_t>(s.picture)];
-            const SDL_FRect dst{s.x - static_cast<float>(p.w) / 2, s.y - static_cast<float>(p.h) / 2, static_cast<float>(p.w),
-                                static_cast<float>(p.h)};
+            const SDL_FRect dst{s.x - static_cast<float>(p.w) / 2, s.y - static_cast<float>(p.h) / 2,
+                                static_cast<float>(p.w), static_cast<float>(p.h)};
             if (s.opacity != 255) SDL_SetTextureAlphaMod(t, s.opacity);
             SDL_RenderCopyF(renderer, t, nullptr, &dst);
             if (s.opacity != 255) SDL_SetTextureAlphaMod(t, 255);
@@ -241,12 +258,17 @@ void drawSdl(benchmark::State& state, bool linear) {
     }
     state.counters["draw_calls"] = static_cast<double>(draws);
     state.counters["sprites"] = static_cast<double>(frame.sprites.size());
-    for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : textures)
+        SDL_DestroyTexture(t);
     SDL_DestroyRenderer(renderer);
 }
 
-void BM_RenderSdl(benchmark::State& state) { drawSdl(state, false); }
-void BM_RenderSdlLinear(benchmark::State& state) { drawSdl(state, true); }
+void BM_RenderSdl(benchmark::State& state) {
+    drawSdl(state, false);
+}
+void BM_RenderSdlLinear(benchmark::State& state) {
+    drawSdl(state, true);
+}
 
 } // namespace
 

@@ -24,10 +24,12 @@ void Tick(benchmark::State& state) {
         node->setPosition(static_cast<float>(i % 768), static_cast<float>(i % 1024));
         scene->addChild(node);
         node->runAction(RepeatForever::create(
-            Sequence::create(MoveBy::create(0.5f, {10.0f, 0.0f}), ScaleTo::create(0.5f, 1.0f + static_cast<float>(i % 3) * 0.25f))));
+            Sequence::create(MoveBy::create(0.5f, {10.0f, 0.0f}),
+                             ScaleTo::create(0.5f, 1.0f + static_cast<float>(i % 3) * 0.25f))));
     }
     director->updateFrame(kFrame);
-    for (auto _ : state) director->updateFrame(kFrame);
+    for (auto _ : state)
+        director->updateFrame(kFrame);
     state.SetItemsProcessed(state.iterations() * count);
     scene.reset();
     Director::destroyInstance();

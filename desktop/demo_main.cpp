@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--window" && hasValue && desktop::parseWindowSize(argv[i + 1], &options.width, &options.height)) {
+        if (arg == "--window" && hasValue &&
+            desktop::parseWindowSize(argv[i + 1], &options.width, &options.height)) {
             ++i;
         } else if (arg == "--assets" && hasValue) {
             assets = argv[++i];
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--shot" && hasValue) {
             shot = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: salon-demo [--window WxH] [--assets DIR] [--frames N --shot FILE]\n");
+            std::fprintf(stderr,
+                         "usage: salon-demo [--window WxH] [--assets DIR] [--frames N --shot FILE]\n");
             return 2;
         }
     }
@@ -46,7 +48,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Director* director = engine::Director::getInstance();
-    auto view = engine::GLView::create("salon-demo");  // the window host announced its size
+    auto view = engine::GLView::create("salon-demo"); // the window host announced its size
     view->setDesignResolutionSize(768, 1024, engine::ResolutionPolicy::ExactFit);
     director->setOpenGLView(view);
     director->runWithScene(desktop::demo::createDemoScene());

@@ -66,18 +66,18 @@ struct Options {
 };
 
 int usage(const std::string& why) {
-    std::fprintf(stderr,
-                 "salon: %s\n"
-                 "usage: salon [--window WxH] [--seed N] [--settings PATH] [--assets DIR] [--banner R]\n"
-                 "             [--frames N] [--shot FILE]\n"
-                 "       salon --headless --script FILE|- [--gl] [--window WxH] [--seed N] [--settings PATH]\n"
-                 "             [--assets DIR] [--banner R]\n",
-                 why.c_str());
+    std::fprintf(
+        stderr,
+        "salon: %s\n"
+        "usage: salon [--window WxH] [--seed N] [--settings PATH] [--assets DIR] [--banner R]\n"
+        "             [--frames N] [--shot FILE]\n"
+        "       salon --headless --script FILE|- [--gl] [--window WxH] [--seed N] [--settings PATH]\n"
+        "             [--assets DIR] [--banner R]\n",
+        why.c_str());
     return kBadArguments;
 }
 
-template <class T>
-bool parseNumber(const std::string& text, T* out) {
+template <class T> bool parseNumber(const std::string& text, T* out) {
     try {
         size_t used = 0;
         if constexpr (std::is_floating_point_v<T>) {
@@ -114,7 +114,8 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& o) {
             if (!value(&v) || !parseNumber(v, &seed)) return "--seed needs a whole number";
             o.seed = seed;
         } else if (arg == "--window") {
-            if (!value(&v) || !desktop::parseWindowSize(v, &o.width, &o.height)) return "--window needs WxH, e.g. 768x1024";
+            if (!value(&v) || !desktop::parseWindowSize(v, &o.width, &o.height))
+                return "--window needs WxH, e.g. 768x1024";
         } else if (arg == "--settings") {
             if (!value(&o.settings)) return "--settings needs a file";
         } else if (arg == "--assets") {
@@ -127,7 +128,8 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& o) {
             o.banner = ratio;
         } else if (arg == "--frames") {
             long frames = 0;
-            if (!value(&v) || !parseNumber(v, &frames) || frames <= 0) return "--frames needs a number of frames";
+            if (!value(&v) || !parseNumber(v, &frames) || frames <= 0)
+                return "--frames needs a number of frames";
             o.frames = frames;
         } else if (arg == "--shot") {
             if (!value(&o.shot)) return "--shot needs a file";
@@ -138,7 +140,8 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& o) {
     if (o.headless && o.script.empty()) return "--headless needs --script FILE|-";
     if (!o.headless && !o.script.empty()) return "--script runs only with --headless";
     if (!o.headless && o.gl) return "--gl is for --headless (a window always draws with GL)";
-    if (o.headless && (o.frames > 0 || !o.shot.empty())) return "--frames and --shot are for the window (use wait and shot)";
+    if (o.headless && (o.frames > 0 || !o.shot.empty()))
+        return "--frames and --shot are for the window (use wait and shot)";
     return std::nullopt;
 }
 
@@ -183,8 +186,8 @@ void openStorage(const Options& o) {
 }
 
 engine::DesktopHostChannel* installDesktopHost() {
-    auto channel = std::make_unique<engine::DesktopHostChannel>(
-        engine::DesktopHostChannel::Callbacks{callScaleMyView, callSetRewardedVideoClosed, callSetRewardedVideoCompleted});
+    auto channel = std::make_unique<engine::DesktopHostChannel>(engine::DesktopHostChannel::Callbacks{
+        callScaleMyView, callSetRewardedVideoClosed, callSetRewardedVideoCompleted});
     engine::DesktopHostChannel* raw = channel.get();
     engine::setHostChannel(std::move(channel));
     return raw;
@@ -199,7 +202,7 @@ void shutDown() {
 }
 
 int runHeadless(const Options& o) {
-    engine::AudioEngine::setBackendFactory(nullptr);  // the recording backend writes the trace
+    engine::AudioEngine::setBackendFactory(nullptr); // the recording backend writes the trace
     engine::GLView::setDefaultFrameSize({static_cast<float>(o.width), static_cast<float>(o.height)});
 
     std::unique_ptr<engine::OffscreenContext> context;
@@ -298,7 +301,7 @@ int runWindow(const Options& o) {
     window->run(callbacks);
 
     engine::setExitHandler(nullptr);
-    window.reset();  // the renderer goes while its context is still there
+    window.reset(); // the renderer goes while its context is still there
     shutDown();
     return code;
 }

@@ -18,7 +18,8 @@ using engine::Vec2;
 bool parseWindowSize(const std::string& text, int* width, int* height) {
     int w = 0, h = 0;
     char tail = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0 || w > 16384 ||
+        h > 16384) {
         return false;
     }
     *width = w;
@@ -72,11 +73,12 @@ bool WindowHost::init(const Options& options, std::string* error) {
     for (bool withAlpha : {true, false}) {
         if (!withAlpha && attrs.alphaBits == 0) break;
         setContextAttributes(attrs, withAlpha);
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                   options.height, flags);
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width, options.height, flags);
         if (window_) context_ = SDL_GL_CreateContext(window_);
         if (context_) {
-            if (!withAlpha) engine::log("WindowHost: no window with an alpha channel here; using one without");
+            if (!withAlpha)
+                engine::log("WindowHost: no window with an alpha channel here; using one without");
             break;
         }
         *error = std::string("GL ES 2.0 window: ") + SDL_GetError();
@@ -110,7 +112,7 @@ WindowHost::~WindowHost() {
 
 void WindowHost::updateSize() {
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
-    if (drawableW_ <= 0 || drawableH_ <= 0) return;  // minimised
+    if (drawableW_ <= 0 || drawableH_ <= 0) return; // minimised
     const engine::Size frame{static_cast<float>(drawableW_), static_cast<float>(drawableH_)};
     engine::GLView::setDefaultFrameSize(frame);
     if (engine::GLView* view = Director::getInstance()->getOpenGLView()) view->setFrameSize(frame);
@@ -121,9 +123,12 @@ Vec2 WindowHost::toView(int windowX, int windowY) const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     // Window coordinates may be points on a high-density screen: first to drawable pixels.
-    const Vec2 pixels{ww > 0 ? static_cast<float>(windowX) * static_cast<float>(drawableW_) / static_cast<float>(ww) : 0.0f,
-                      wh > 0 ? static_cast<float>(windowY) * static_cast<float>(drawableH_) / static_cast<float>(wh) : 0.0f};
-    if (engine::GLView* view = Director::getInstance()->getOpenGLView()) return view->windowPixelsToView(pixels);
+    const Vec2 pixels{
+        ww > 0 ? static_cast<float>(windowX) * static_cast<float>(drawableW_) / static_cast<float>(ww) : 0.0f,
+        wh > 0 ? static_cast<float>(windowY) * static_cast<float>(drawableH_) / static_cast<float>(wh)
+               : 0.0f};
+    if (engine::GLView* view = Director::getInstance()->getOpenGLView())
+        return view->windowPixelsToView(pixels);
     return pixels;
 }
 
@@ -135,10 +140,18 @@ void WindowHost::touch(const Callbacks& cb, TouchPhase phase, Vec2 viewPoint) {
     }
     engine::EventDispatcher* events = Director::getInstance()->getEventDispatcher();
     switch (phase) {
-    case TouchPhase::Began: events->dispatchTouchBegan(0, viewPoint); break;
-    case TouchPhase::Moved: events->dispatchTouchMoved(0, viewPoint); break;
-    case TouchPhase::Ended: events->dispatchTouchEnded(0, viewPoint); break;
-    case TouchPhase::Cancelled: events->dispatchTouchCancelled(0, viewPoint); break;
+    case TouchPhase::Began:
+        events->dispatchTouchBegan(0, viewPoint);
+        break;
+    case TouchPhase::Moved:
+        events->dispatchTouchMoved(0, viewPoint);
+        break;
+    case TouchPhase::Ended:
+        events->dispatchTouchEnded(0, viewPoint);
+        break;
+    case TouchPhase::Cancelled:
+        events->dispatchTouchCancelled(0, viewPoint);
+        break;
     }
 }
 
@@ -162,19 +175,31 @@ void WindowHost::goForeground(const Callbacks& cb) {
 void WindowHost::handle(const SDL_Event& e, const Callbacks& cb) {
     switch (e.type) {
     case SDL_QUIT:
-        if (cb.closeRequested) cb.closeRequested(); else quit();
+        if (cb.closeRequested)
+            cb.closeRequested();
+        else
+            quit();
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            if (cb.closeRequested) cb.closeRequested(); else quit();
+            if (cb.closeRequested)
+                cb.closeRequested();
+            else
+                quit();
             break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: updateSize(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            updateSize();
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: goBackground(cb); break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            goBackground(cb);
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_MAXIMIZED: goForeground(cb); break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            goForeground(cb);
+            break;
         case SDL_WINDOWEVENT_LEAVE:
         case SDL_WINDOWEVENT_FOCUS_LOST:
             if (touching_) {
@@ -182,7 +207,8 @@ void WindowHost::handle(const SDL_Event& e, const Callbacks& cb) {
                 touch(cb, TouchPhase::Cancelled, lastTouch_);
             }
             break;
-        default: break;
+        default:
+            break;
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -215,7 +241,8 @@ void WindowHost::handle(const SDL_Event& e, const Callbacks& cb) {
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -229,16 +256,21 @@ void WindowHost::run(const Callbacks& cb) {
         if (background_) {
             // Nothing runs in the background: sleep until the window comes back.
             if (SDL_WaitEventTimeout(&e, 100)) handle(e, cb);
-            while (running_ && SDL_PollEvent(&e)) handle(e, cb);
+            while (running_ && SDL_PollEvent(&e))
+                handle(e, cb);
             next = SDL_GetPerformanceCounter();
             continue;
         }
-        while (running_ && SDL_PollEvent(&e)) handle(e, cb);
-        if (!running_ || Director::getInstance()->isEnded()) break;  // the input may have ended it
+        while (running_ && SDL_PollEvent(&e))
+            handle(e, cb);
+        if (!running_ || Director::getInstance()->isEnded()) break; // the input may have ended it
         if (background_) continue;
 
         SDL_GL_MakeCurrent(window_, context_);
-        if (cb.frame) cb.frame(options_.frameInterval); else Director::getInstance()->tick(options_.frameInterval);
+        if (cb.frame)
+            cb.frame(options_.frameInterval);
+        else
+            Director::getInstance()->tick(options_.frameInterval);
         ++frames_;
         if (!running_ || Director::getInstance()->isEnded()) break;
         SDL_GL_SwapWindow(window_);

@@ -34,10 +34,10 @@ bool parseWindowSize(const std::string& text, int* width, int* height);
 class WindowHost {
 public:
     struct Options {
-        int width = 768, height = 1024;  // window size in pixels: portrait by default
+        int width = 768, height = 1024; // window size in pixels: portrait by default
         std::string title = "Salon";
         bool resizable = true;
-        bool vsync = true;                // where the driver offers it
+        bool vsync = true; // where the driver offers it
         float frameInterval = 1.0f / 60.0f;
     };
 
@@ -93,7 +93,7 @@ private:
     Options options_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
-    engine::GLRenderer* renderer_ = nullptr;  // owned by the director
+    engine::GLRenderer* renderer_ = nullptr; // owned by the director
     int drawableW_ = 0, drawableH_ = 0;
     bool running_ = false;
     bool background_ = false;

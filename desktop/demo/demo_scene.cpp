@@ -84,21 +84,23 @@ public:
         const Size win = getContentSize();
         addChild(ColorLayer::create({255, 226, 236, 255}));
 
-        const Color3B colours[] = {{255, 120, 160}, {120, 200, 255}, {255, 210, 90}, {160, 230, 140}, {200, 150, 255}};
+        const Color3B colours[] = {
+            {255, 120, 160}, {120, 200, 255}, {255, 210, 90}, {160, 230, 140}, {200, 150, 255}};
         for (int i = 0; i < 15; ++i) {
             auto pic = disc(30 + 6 * (i % 4), colours[i % 5], "<demo bubble>");
             auto s = Sprite::createWithTexture(pic.get());
             const float fx = static_cast<float>(i % 3 + 1) / 4.0f, fy = static_cast<float>(i / 3 + 1) / 6.0f;
             s->setPosition(win.width * fx, win.height * fy);
             const float k = static_cast<float>(i);
-            s->runAction(drift({std::cos(k) * (40.0f + 4.0f * k), std::sin(k * 1.7f) * 60.0f}, 1.2f + 0.15f * k));
+            s->runAction(
+                drift({std::cos(k) * (40.0f + 4.0f * k), std::sin(k * 1.7f) * 60.0f}, 1.2f + 0.15f * k));
             addChild(s, 1);
         }
         auto st = Sprite::createWithTexture(star(90, {255, 190, 40}).get());
         st->setPosition(win.width / 2, win.height / 2);
         st->runAction(RepeatForever::create(RotateBy::create(4.0f, 360.0f)));
-        st->runAction(RepeatForever::create(
-            Sequence::create(ScaleTo::create(0.8f, 1.15f), ScaleTo::create(0.8f, 1.0f), DelayTime::create(0.4f))));
+        st->runAction(RepeatForever::create(Sequence::create(
+            ScaleTo::create(0.8f, 1.15f), ScaleTo::create(0.8f, 1.0f), DelayTime::create(0.4f))));
         addChild(st, 2);
 
         // The veil: a canvas over everything, wiped away where the mouse drags.
@@ -117,7 +119,7 @@ public:
 
         auto touch = EventListenerTouchOneByOne::create();
         touch->onTouchBegan = [this](Touch* t, Event*) {
-            if (slider_->isTracking()) return false;  // the slider heard it first and keeps it
+            if (slider_->isTracking()) return false; // the slider heard it first and keeps it
             wipe(t->getLocation(), t->getLocation());
             firework(t->getLocation());
             return true;
@@ -165,7 +167,8 @@ private:
         trail_ = trail.get();
         addChild(trail, 6);
         // The trail follows the star: placed where it is each frame.
-        getScheduler()->scheduleUpdate([this, star](float) { trail_->setPosition(star->getPosition()); }, this, !isRunning());
+        getScheduler()->scheduleUpdate([this, star](float) { trail_->setPosition(star->getPosition()); },
+                                       this, !isRunning());
 
         auto slider = Slider::create("Untitled.png", "Sliderbutton copy.png", "Sliderbutton.png");
         slider_ = slider.get();
@@ -173,9 +176,8 @@ private:
         slider_->setMinimumValue(0.2f);
         slider_->setMaximumValue(1.0f);
         slider_->setPosition(66, getContentSize().height / 2);
-        slider_->setValueChangedCallback([this](Slider* sender, Slider::ControlEvent) {
-            trail_->setSpeed(300.0f * sender->getValue());
-        });
+        slider_->setValueChangedCallback(
+            [this](Slider* sender, Slider::ControlEvent) { trail_->setSpeed(300.0f * sender->getValue()); });
         slider_->setValue(0.2f);
         addChild(slider, 7);
     }

@@ -15,9 +15,13 @@ void Action::startWithTarget(Node* target) {
     originalTarget_ = target;
 }
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+}
 
-ActionInterval::ActionInterval(float duration) { duration_ = std::max(duration, 0.0f); }
+ActionInterval::ActionInterval(float duration) {
+    duration_ = std::max(duration, 0.0f);
+}
 
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -25,7 +29,9 @@ void ActionInterval::startWithTarget(Node* target) {
     done_ = false;
 }
 
-bool ActionInterval::isDone() const { return done_; }
+bool ActionInterval::isDone() const {
+    return done_;
+}
 
 void ActionInterval::advance(double dt) {
     if (done_ || !target_) return;

@@ -110,8 +110,7 @@ concept FiniteTimeActions = (std::convertible_to<A, RefPtr<FiniteTimeAction>> &&
 
 /// The arguments of a variadic Sequence::create or Spawn::create, as one list.
 template <class... A>
-    requires FiniteTimeActions<A...>
-FiniteTimeActionList makeActionList(A&&... actions) {
+requires FiniteTimeActions<A...> FiniteTimeActionList makeActionList(A&&... actions) {
     FiniteTimeActionList list;
     list.reserve(sizeof...(A));
     (list.push_back(RefPtr<FiniteTimeAction>(std::forward<A>(actions))), ...);

@@ -14,7 +14,8 @@ namespace {
 // and it drops calls to it.
 [[gnu::always_inline]] inline void prefetchObject(const void* object, size_t bytes = 136) {
     const char* p = static_cast<const char*>(object);
-    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
+    for (size_t at = 0; at < bytes; at += 64)
+        __builtin_prefetch(p + at);
     __builtin_prefetch(p + bytes - 1);
 }
 
@@ -70,7 +71,7 @@ void ActionManager::addAction(RefPtr<Action> action, Node* target, bool paused) 
     auto [it, added] = index_.try_emplace(target, entries_.size());
     if (added) entries_.push_back(Entry{target, {}, {}, paused});
     const size_t at = it->second;
-    entries_[at].paused = paused;  // a target's actions all wait or all run, with the target
+    entries_[at].paused = paused; // a target's actions all wait or all run, with the target
     action->startWithTarget(target);
     if (updating_) startedDuringUpdate_.insert(action.get());
     Entry& e = entries_[at];
@@ -126,13 +127,14 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     std::vector<RefPtr<Action>> more = std::move(e->more);
     e->first.reset();
     e->more.clear();
-    retire(*e);  // an update in progress sees the entry gone and stops stepping it
+    retire(*e); // an update in progress sees the entry gone and stops stepping it
     if (first) first->stop();
     for (auto& a : more) {
         if (a) a->stop();
     }
     discard(std::move(first));
-    for (auto& a : more) discard(std::move(a));
+    for (auto& a : more)
+        discard(std::move(a));
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -165,7 +167,8 @@ void ActionManager::resumeTarget(Node* target) {
 size_t ActionManager::actionCount() const {
     size_t n = 0;
     for (const Entry& e : entries_) {
-        for (size_t i = 0; i < e.slots(); ++i) n += e.slot(i) ? 1 : 0;
+        for (size_t i = 0; i < e.slots(); ++i)
+            n += e.slot(i) ? 1 : 0;
     }
     return n;
 }
@@ -197,7 +200,8 @@ void ActionManager::compact() {
         const size_t at = i + kPrefetchAhead[depth];
         if (at >= end) continue;
         const Action* a = entries_[at].first.get();
-        for (int k = 0; k < depth && a; ++k) a = a->getRunningInner();
+        for (int k = 0; k < depth && a; ++k)
+            a = a->getRunningInner();
         if (a) prefetchObject(a);
     }
 }
@@ -220,7 +224,7 @@ void ActionManager::update(float dt) {
             if (!startedDuringUpdate_.empty() && startedDuringUpdate_.contains(action)) continue;
             action->step(dt);
             Entry& e = entries_[i];
-            if (e.target != target) break;  // the node's actions were stopped (or the node destroyed)
+            if (e.target != target) break; // the node's actions were stopped (or the node destroyed)
             if (e.slot(j).get() == action && action->isDone()) {
                 RefPtr<Action> finished = std::move(e.slot(j));
                 finished->stop();

@@ -49,7 +49,7 @@ private:
     // until update tidies it. The first is kept in the entry itself (most nodes run one action
     // at a time), so a frame over many nodes is a walk over this array and the actions.
     struct Entry {
-        Node* target = nullptr;  // null once the target has no actions left
+        Node* target = nullptr; // null once the target has no actions left
         RefPtr<Action> first;
         std::vector<RefPtr<Action>> more;
         bool paused = false;

@@ -14,17 +14,17 @@ RefPtr<Animate> Animate::create(std::vector<std::string> pictures, float timePer
 
 Animate::Animate(std::vector<std::string> pictures, float timePerFrame, bool restoreOriginal)
     : ActionInterval(std::max(timePerFrame, 0.0f) * static_cast<float>(pictures.size())),
-      pictures_(std::move(pictures)),
-      restore_(restoreOriginal) {}
+      pictures_(std::move(pictures)), restore_(restoreOriginal) {}
 
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     shown_ = -1;
     sprite_ = dynamic_cast<Sprite*>(target);
     if (!sprite_) {
-        if (warned_) return;  // a loop restarting it says so once
+        if (warned_) return; // a loop restarting it says so once
         warned_ = true;
-        log("Animate: the target is a %s, not a sprite; nothing to animate", target ? target->engineTypeName() : "null");
+        log("Animate: the target is a %s, not a sprite; nothing to animate",
+            target ? target->engineTypeName() : "null");
         return;
     }
     originalName_ = sprite_->getPictureName();

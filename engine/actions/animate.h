@@ -19,7 +19,8 @@ class Texture;
 
 class Animate : public ActionInterval {
 public:
-    static RefPtr<Animate> create(std::vector<std::string> pictures, float timePerFrame, bool restoreOriginal = false);
+    static RefPtr<Animate> create(std::vector<std::string> pictures, float timePerFrame,
+                                  bool restoreOriginal = false);
 
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -32,7 +33,7 @@ protected:
     std::vector<std::string> pictures_;
     bool restore_;
     Sprite* sprite_ = nullptr;
-    int shown_ = -1;  // index of the picture on the sprite now
+    int shown_ = -1; // index of the picture on the sprite now
     bool warned_ = false;
     // The sprite's own picture, for restoring it.
     std::string originalName_;

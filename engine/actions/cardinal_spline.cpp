@@ -32,7 +32,8 @@ void CardinalSplineTo::update(float t) {
     const float along = t * static_cast<float>(last);
     const int i = std::clamp(static_cast<int>(std::floor(along)), 0, last - 1);
     auto at = [&](int k) { return points_[static_cast<size_t>(std::clamp(k, 0, last))]; };
-    target_->setPosition(cardinalSplineAt(at(i - 1), at(i), at(i + 1), at(i + 2), tension_, along - static_cast<float>(i)));
+    target_->setPosition(
+        cardinalSplineAt(at(i - 1), at(i), at(i + 1), at(i + 2), tension_, along - static_cast<float>(i)));
 }
 
 } // namespace engine

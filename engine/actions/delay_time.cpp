@@ -2,6 +2,8 @@
 
 namespace engine {
 
-RefPtr<DelayTime> DelayTime::create(float duration) { return RefPtr<DelayTime>(new DelayTime(duration)); }
+RefPtr<DelayTime> DelayTime::create(float duration) {
+    return RefPtr<DelayTime>(new DelayTime(duration));
+}
 
 } // namespace engine

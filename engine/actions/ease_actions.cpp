@@ -9,7 +9,9 @@ namespace ease {
 
 namespace {
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
-float positivePeriod(float period) { return period > 0.0f ? period : 0.3f; }
+float positivePeriod(float period) {
+    return period > 0.0f ? period : 0.3f;
+}
 } // namespace
 
 float elasticIn(float t, float period) {
@@ -34,7 +36,9 @@ float elasticInOut(float t, float period) {
     return std::pow(2.0f, -10.0f * u) * wave * 0.5f + 1.0f;
 }
 
-float rateOut(float t, float rate) { return std::pow(t, 1.0f / rate); }
+float rateOut(float t, float rate) {
+    return std::pow(t, 1.0f / rate);
+}
 
 float rateInOut(float t, float rate) {
     const float u = t * 2.0f;

@@ -34,8 +34,7 @@ protected:
 
 /// An ease along one of the curves above; the parameter is the period of an elastic ease or the
 /// rate of a rate ease.
-template <float (*Curve)(float t, float parameter)>
-class CurveEase : public ActionEase {
+template <float (*Curve)(float t, float parameter)> class CurveEase : public ActionEase {
 public:
     static RefPtr<CurveEase> create(RefPtr<ActionInterval> inner, float parameter) {
         return RefPtr<CurveEase>(new CurveEase(std::move(inner), parameter));
@@ -43,7 +42,8 @@ public:
     float ease(float t) const override { return Curve(t, parameter_); }
 
 protected:
-    CurveEase(RefPtr<ActionInterval> inner, float parameter) : ActionEase(std::move(inner)), parameter_(parameter) {}
+    CurveEase(RefPtr<ActionInterval> inner, float parameter)
+        : ActionEase(std::move(inner)), parameter_(parameter) {}
     float parameter_;
 };
 

@@ -7,11 +7,17 @@
 
 namespace engine {
 
-RefPtr<FadeTo> FadeTo::create(float duration, uint8_t opacity) { return RefPtr<FadeTo>(new FadeTo(duration, opacity)); }
+RefPtr<FadeTo> FadeTo::create(float duration, uint8_t opacity) {
+    return RefPtr<FadeTo>(new FadeTo(duration, opacity));
+}
 
-RefPtr<FadeIn> FadeIn::create(float duration) { return RefPtr<FadeIn>(new FadeIn(duration)); }
+RefPtr<FadeIn> FadeIn::create(float duration) {
+    return RefPtr<FadeIn>(new FadeIn(duration));
+}
 
-RefPtr<FadeOut> FadeOut::create(float duration) { return RefPtr<FadeOut>(new FadeOut(duration)); }
+RefPtr<FadeOut> FadeOut::create(float duration) {
+    return RefPtr<FadeOut>(new FadeOut(duration));
+}
 
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -12,7 +12,9 @@ void CallFunc::update(float) {
     if (target_ && function_) function_();
 }
 
-RefPtr<RemoveSelf> RemoveSelf::create(bool cleanup) { return RefPtr<RemoveSelf>(new RemoveSelf(cleanup)); }
+RefPtr<RemoveSelf> RemoveSelf::create(bool cleanup) {
+    return RefPtr<RemoveSelf>(new RemoveSelf(cleanup));
+}
 
 void RemoveSelf::update(float) {
     // The node may be destroyed here, and this action stopped with it: touch nothing after.

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-RefPtr<MoveTo> MoveTo::create(float duration, Vec2 to) { return RefPtr<MoveTo>(new MoveTo(duration, to)); }
+RefPtr<MoveTo> MoveTo::create(float duration, Vec2 to) {
+    return RefPtr<MoveTo>(new MoveTo(duration, to));
+}
 
 void MoveTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -17,7 +19,9 @@ void MoveTo::update(float t) {
     if (target_) target_->setPosition(interpolate(from_, to_, t));
 }
 
-RefPtr<MoveBy> MoveBy::create(float duration, Vec2 delta) { return RefPtr<MoveBy>(new MoveBy(duration, delta)); }
+RefPtr<MoveBy> MoveBy::create(float duration, Vec2 delta) {
+    return RefPtr<MoveBy>(new MoveBy(duration, delta));
+}
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -26,7 +30,7 @@ void MoveBy::startWithTarget(Node* target) {
 
 void MoveBy::update(float t) {
     if (!target_) return;
-    start_ += target_->getPosition() - previous_;  // whatever else moved the node since
+    start_ += target_->getPosition() - previous_; // whatever else moved the node since
     previous_ = start_ + delta_ * t;
     target_->setPosition(previous_);
 }

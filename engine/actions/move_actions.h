@@ -30,7 +30,7 @@ protected:
     MoveBy(float duration, Vec2 delta) : ActionInterval(duration), delta_(delta) {}
     Vec2 delta_;
     Vec2 start_;
-    Vec2 previous_;  // where this action last put the node
+    Vec2 previous_; // where this action last put the node
 };
 
 /// Moves the node to `to` in `jumps` hops of `height` points (a parabola each), ending exactly

@@ -11,8 +11,7 @@ RefPtr<Repeat> Repeat::create(RefPtr<FiniteTimeAction> action, unsigned times) {
 
 Repeat::Repeat(RefPtr<FiniteTimeAction> action, unsigned times)
     : ActionInterval(action ? action->getDuration() * static_cast<float>(times) : 0.0f),
-      inner_(std::move(action)),
-      times_(inner_ ? times : 0) {
+      inner_(std::move(action)), times_(inner_ ? times : 0) {
     runningInner_ = inner_.get();
 }
 
@@ -33,14 +32,16 @@ void Repeat::stop() {
 void Repeat::update(float t) {
     if (!target_ || completed_ >= times_) return;
     const double rounds = static_cast<double>(t) * times_;
-    const unsigned due = t >= 1.0f ? times_ : static_cast<unsigned>(std::clamp(std::floor(rounds), 0.0, double(times_)));
+    const unsigned due =
+        t >= 1.0f ? times_ : static_cast<unsigned>(std::clamp(std::floor(rounds), 0.0, double(times_)));
     while (completed_ < due) {
         inner_->update(1.0f);
-        if (!target_) return;  // the round stopped the repeat
+        if (!target_) return; // the round stopped the repeat
         inner_->stop();
         if (++completed_ < times_) inner_->startWithTarget(target_);
     }
-    if (completed_ < times_ && inner_->getDuration() > 0.0f) inner_->update(static_cast<float>(rounds - completed_));
+    if (completed_ < times_ && inner_->getDuration() > 0.0f)
+        inner_->update(static_cast<float>(rounds - completed_));
 }
 
 RefPtr<RepeatForever> RepeatForever::create(RefPtr<ActionInterval> action) {
@@ -66,7 +67,7 @@ void RepeatForever::step(float dt) {
         const double carry = inner_->getOvershoot();
         inner_->stop();
         inner_->startWithTarget(target_);
-        if (inner_->getDuration() <= 0.0f) break;  // it runs again next frame
+        if (inner_->getDuration() <= 0.0f) break; // it runs again next frame
         inner_->advance(carry);
     }
 }

@@ -23,7 +23,7 @@ protected:
 
     RefPtr<FiniteTimeAction> inner_;
     unsigned times_;
-    unsigned completed_ = 0;  // rounds finished so far
+    unsigned completed_ = 0; // rounds finished so far
 };
 
 /// Runs an action until it is stopped or its node goes away; it never finishes. A loop of
@@ -39,7 +39,9 @@ public:
     void update(float) override {}
 
 protected:
-    explicit RepeatForever(RefPtr<ActionInterval> action) : inner_(std::move(action)) { runningInner_ = inner_.get(); }
+    explicit RepeatForever(RefPtr<ActionInterval> action) : inner_(std::move(action)) {
+        runningInner_ = inner_.get();
+    }
     RefPtr<ActionInterval> inner_;
 };
 

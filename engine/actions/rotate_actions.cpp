@@ -15,7 +15,9 @@ float nearestEquivalent(float from, float to) {
 }
 } // namespace
 
-RefPtr<RotateTo> RotateTo::create(float duration, float angle) { return create(duration, angle, angle); }
+RefPtr<RotateTo> RotateTo::create(float duration, float angle) {
+    return create(duration, angle, angle);
+}
 
 RefPtr<RotateTo> RotateTo::create(float duration, float angleX, float angleY) {
     return RefPtr<RotateTo>(new RotateTo(duration, angleX, angleY));
@@ -33,7 +35,9 @@ void RotateTo::update(float t) {
     target_->setRotationSkewY(interpolate(startY_, endY_, t));
 }
 
-RefPtr<RotateBy> RotateBy::create(float duration, float angle) { return create(duration, angle, angle); }
+RefPtr<RotateBy> RotateBy::create(float duration, float angle) {
+    return create(duration, angle, angle);
+}
 
 RefPtr<RotateBy> RotateBy::create(float duration, float angleX, float angleY) {
     return RefPtr<RotateBy>(new RotateBy(duration, angleX, angleY));

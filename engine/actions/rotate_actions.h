@@ -17,7 +17,8 @@ public:
     void update(float t) override;
 
 protected:
-    RotateTo(float duration, float angleX, float angleY) : ActionInterval(duration), endX_(angleX), endY_(angleY) {}
+    RotateTo(float duration, float angleX, float angleY)
+        : ActionInterval(duration), endX_(angleX), endY_(angleY) {}
     float startX_ = 0.0f, startY_ = 0.0f;
     float endX_, endY_;
 };
@@ -31,7 +32,8 @@ public:
     void update(float t) override;
 
 protected:
-    RotateBy(float duration, float angleX, float angleY) : ActionInterval(duration), deltaX_(angleX), deltaY_(angleY) {}
+    RotateBy(float duration, float angleX, float angleY)
+        : ActionInterval(duration), deltaX_(angleX), deltaY_(angleY) {}
     float deltaX_, deltaY_;
     float startX_ = 0.0f, startY_ = 0.0f;
 };

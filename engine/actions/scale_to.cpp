@@ -4,7 +4,9 @@
 
 namespace engine {
 
-RefPtr<ScaleTo> ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+RefPtr<ScaleTo> ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 RefPtr<ScaleTo> ScaleTo::create(float duration, float scaleX, float scaleY) {
     return RefPtr<ScaleTo>(new ScaleTo(duration, scaleX, scaleY));

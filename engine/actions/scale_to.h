@@ -14,7 +14,8 @@ public:
     void update(float t) override;
 
 protected:
-    ScaleTo(float duration, float scaleX, float scaleY) : ActionInterval(duration), endX_(scaleX), endY_(scaleY) {}
+    ScaleTo(float duration, float scaleX, float scaleY)
+        : ActionInterval(duration), endX_(scaleX), endY_(scaleY) {}
     float startX_ = 1.0f, startY_ = 1.0f;
     float endX_, endY_;
 };

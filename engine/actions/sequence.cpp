@@ -46,7 +46,7 @@ bool Sequence::finishCurrent() {
     if (!current_) startCurrent();
     FiniteTimeAction* child = current_;
     child->update(1.0f);
-    if (!target_) return false;  // the child stopped the sequence (a callback, a remove-self)
+    if (!target_) return false; // the child stopped the sequence (a callback, a remove-self)
     current_ = nullptr;
     runningInner_ = nullptr;
     child->stop();
@@ -68,17 +68,19 @@ void Sequence::update(float t) {
     if (t >= 1.0f) {
         k = n - 1;
     } else {
-        while (k + 1 < n && time >= children_[k].end) ++k;
+        while (k + 1 < n && time >= children_[k].end)
+            ++k;
     }
     while (next_ < k) {
         if (!finishCurrent()) return;
     }
     if (children_[next_].action->getDuration() <= 0.0f) {
-        finishCurrent();  // an instant at the very end
+        finishCurrent(); // an instant at the very end
         return;
     }
     if (!current_) startCurrent();
-    current_->update(t == 1.0f && next_ == n - 1 ? 1.0f : static_cast<float>((time - currentStart_) / currentLength_));
+    current_->update(
+        t == 1.0f && next_ == n - 1 ? 1.0f : static_cast<float>((time - currentStart_) / currentLength_));
 }
 
 } // namespace engine

@@ -20,7 +20,7 @@ class Sequence : public ActionInterval {
 public:
     /// Sequence::create(MoveTo::create(...), DelayTime::create(...), CallFunc::create(...)).
     template <class... A>
-        requires FiniteTimeActions<A...>
+    requires FiniteTimeActions<A...>
     static RefPtr<Sequence> create(A&&... actions) {
         return create(makeActionList(std::forward<A>(actions)...));
     }
@@ -41,11 +41,11 @@ protected:
 
     struct Child {
         RefPtr<FiniteTimeAction> action;
-        double end;  // when it ends, in seconds from the start of the sequence
+        double end; // when it ends, in seconds from the start of the sequence
     };
     std::vector<Child> children_;
-    double total_ = 0.0;  // the exact sum of the children's durations
-    uint32_t next_ = 0;   // the first child that has not finished
+    double total_ = 0.0; // the exact sum of the children's durations
+    uint32_t next_ = 0;  // the first child that has not finished
     // Child next_ once it has started, with its time span: nearly every frame falls inside it
     // and reads nothing else.
     FiniteTimeAction* current_ = nullptr;

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-RefPtr<Spawn> Spawn::create(FiniteTimeActionList actions) { return RefPtr<Spawn>(new Spawn(std::move(actions))); }
+RefPtr<Spawn> Spawn::create(FiniteTimeActionList actions) {
+    return RefPtr<Spawn>(new Spawn(std::move(actions)));
+}
 
 Spawn::Spawn(FiniteTimeActionList actions) : ActionInterval(0.0f) {
     children_.reserve(actions.size());
@@ -40,7 +42,7 @@ void Spawn::update(float t) {
         FiniteTimeAction* child = children_[i].action.get();
         const float d = child->getDuration();
         if (d >= duration_ && d > 0.0f) {
-            child->update(t);  // the longest children follow the spawn's progress as it is
+            child->update(t); // the longest children follow the spawn's progress as it is
             continue;
         }
         const double local = d > 0.0f ? static_cast<double>(t) * duration_ / d : 1.0;
@@ -49,7 +51,7 @@ void Spawn::update(float t) {
             continue;
         }
         child->update(1.0f);
-        if (!target_) return;  // the child stopped the spawn
+        if (!target_) return; // the child stopped the spawn
         children_[i].finished = true;
         child->stop();
     }

@@ -10,7 +10,7 @@ namespace engine {
 class Spawn : public ActionInterval {
 public:
     template <class... A>
-        requires FiniteTimeActions<A...>
+    requires FiniteTimeActions<A...>
     static RefPtr<Spawn> create(A&&... actions) {
         return create(makeActionList(std::forward<A>(actions)...));
     }

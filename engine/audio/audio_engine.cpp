@@ -15,11 +15,15 @@ namespace {
 
 AudioEngine* g_audio = nullptr;
 
-std::unique_ptr<AudioBackend> makeRecordingBackend() { return std::make_unique<RecordingAudioBackend>(); }
+std::unique_ptr<AudioBackend> makeRecordingBackend() {
+    return std::make_unique<RecordingAudioBackend>();
+}
 
 std::unique_ptr<AudioBackend> (*g_factory)() = makeRecordingBackend;
 
-float clampVolume(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+float clampVolume(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
 
 std::string formatVolume(float v) {
     char text[32];
@@ -85,7 +89,9 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
     backend_->setMusicVolume(musicVolume_);
 }
 
-float AudioEngine::getBackgroundMusicVolume() const { return musicVolume_; }
+float AudioEngine::getBackgroundMusicVolume() const {
+    return musicVolume_;
+}
 
 // --- Effects -------------------------------------------------------------------------------
 
@@ -93,13 +99,14 @@ uint32_t AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     const uint32_t id = ++lastEffectId_;
     trace::event("sfx", std::to_string(id) + " " + file + (loop ? " loop" : ""));
     std::string error;
-    const int voice = backend_->playEffect(file, loop, pitch, std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f),
-                                           clampVolume(gain), &error);
+    const int voice = backend_->playEffect(
+        file, loop, pitch, std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f), clampVolume(gain), &error);
     if (voice < 0) {
         reportFailure(file, error);
-        return id;  // an id that stops nothing
+        return id; // an id that stops nothing
     }
-    if (static_cast<size_t>(voice) >= voiceOwners_.size()) voiceOwners_.resize(static_cast<size_t>(voice) + 1, 0);
+    if (static_cast<size_t>(voice) >= voiceOwners_.size())
+        voiceOwners_.resize(static_cast<size_t>(voice) + 1, 0);
     voiceOwners_[static_cast<size_t>(voice)] = id;
     return id;
 }
@@ -146,6 +153,8 @@ void AudioEngine::setEffectsVolume(float volume) {
     backend_->setEffectsVolume(effectsVolume_);
 }
 
-float AudioEngine::getEffectsVolume() const { return effectsVolume_; }
+float AudioEngine::getEffectsVolume() const {
+    return effectsVolume_;
+}
 
 } // namespace engine

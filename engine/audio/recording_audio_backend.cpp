@@ -23,7 +23,9 @@ void RecordingAudioBackend::pauseMusic() {
     if (music_.playing) music_.paused = true;
 }
 
-void RecordingAudioBackend::resumeMusic() { music_.paused = false; }
+void RecordingAudioBackend::resumeMusic() {
+    music_.paused = false;
+}
 
 void RecordingAudioBackend::stopMusic() {
     music_.playing = false;
@@ -46,7 +48,9 @@ bool RecordingAudioBackend::isVoiceBusy(int voice) const {
     return voice >= 0 && voice < static_cast<int>(voices_.size()) && voices_[static_cast<size_t>(voice)].busy;
 }
 
-void RecordingAudioBackend::stopVoice(int voice) { finishVoice(voice); }
+void RecordingAudioBackend::stopVoice(int voice) {
+    finishVoice(voice);
+}
 
 void RecordingAudioBackend::finishVoice(int voice) {
     if (!isVoiceBusy(voice)) return;
@@ -56,19 +60,23 @@ void RecordingAudioBackend::finishVoice(int voice) {
 }
 
 void RecordingAudioBackend::stopAllVoices() {
-    for (size_t i = 0; i < voices_.size(); ++i) finishVoice(static_cast<int>(i));
+    for (size_t i = 0; i < voices_.size(); ++i)
+        finishVoice(static_cast<int>(i));
 }
 
 void RecordingAudioBackend::pauseAllVoices() {
-    for (Voice& v : voices_) v.paused = v.busy;
+    for (Voice& v : voices_)
+        v.paused = v.busy;
 }
 
 void RecordingAudioBackend::resumeAllVoices() {
-    for (Voice& v : voices_) v.paused = false;
+    for (Voice& v : voices_)
+        v.paused = false;
 }
 
 int RecordingAudioBackend::busyVoiceCount() const {
-    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.busy; }));
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.busy; }));
 }
 
 } // namespace engine

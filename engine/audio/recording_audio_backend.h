@@ -18,7 +18,7 @@ namespace engine {
 class RecordingAudioBackend final : public AudioBackend {
 public:
     struct Music {
-        std::string file;  // "" when no track was ever started
+        std::string file; // "" when no track was ever started
         bool loop = false;
         bool playing = false;
         bool paused = false;

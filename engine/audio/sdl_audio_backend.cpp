@@ -17,7 +17,9 @@ namespace engine {
 
 namespace {
 
-int mixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int mixerVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 // Reads a sound into memory; the decoders read from there.
 bool readSound(const std::string& file, std::vector<uint8_t>* bytes, std::string* error) {
@@ -66,7 +68,8 @@ public:
             musicFile_.clear();
             // The music decoder streams from these bytes for as long as the track lives.
             if (!readSound(file, &musicBytes_, error)) return false;
-            music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size())), 1);
+            music_ = Mix_LoadMUS_RW(
+                SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size())), 1);
             if (!music_) {
                 if (error) *error = std::string("could not be decoded: ") + Mix_GetError();
                 return false;
@@ -92,7 +95,8 @@ public:
         // are in place before the first sample plays.
         int channel = 0;
         const int count = static_cast<int>(gains_.size());
-        while (channel < count && Mix_Playing(channel)) ++channel;
+        while (channel < count && Mix_Playing(channel))
+            ++channel;
         if (channel == count) {
             gains_.resize(static_cast<size_t>(Mix_AllocateChannels(count + kVoicesAddedWhenFull)), 1.0f);
             if (channel >= static_cast<int>(gains_.size())) {
@@ -123,7 +127,8 @@ public:
     void resumeAllVoices() override { Mix_Resume(-1); }
     void setEffectsVolume(float volume) override {
         effectsVolume_ = volume;
-        for (size_t i = 0; i < gains_.size(); ++i) Mix_Volume(static_cast<int>(i), mixerVolume(volume * gains_[i]));
+        for (size_t i = 0; i < gains_.size(); ++i)
+            Mix_Volume(static_cast<int>(i), mixerVolume(volume * gains_[i]));
     }
 
 private:
@@ -144,7 +149,7 @@ private:
 
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::unordered_map<std::string, std::string> failures_;
-    std::vector<float> gains_;  // per channel
+    std::vector<float> gains_; // per channel
     float effectsVolume_ = 1.0f;
     Mix_Music* music_ = nullptr;
     std::string musicFile_;
@@ -159,7 +164,8 @@ std::unique_ptr<AudioBackend> openSdlAudioBackend(std::string* error) {
         return nullptr;
     }
     const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
-    if ((Mix_Init(wanted) & MIX_INIT_MP3) == 0) log("AudioEngine: MP3 decoding is not available: %s", Mix_GetError());
+    if ((Mix_Init(wanted) & MIX_INIT_MP3) == 0)
+        log("AudioEngine: MP3 decoding is not available: %s", Mix_GetError());
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         if (error) *error = Mix_GetError();
         Mix_Quit();

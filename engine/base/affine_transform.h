@@ -20,8 +20,8 @@ struct AffineTransform {
 
     /// (*this) after t: first t is applied, then *this.  concat(t).apply(p) == apply(t.apply(p)).
     constexpr AffineTransform concat(const AffineTransform& t) const {
-        return {a * t.a + c * t.b,       b * t.a + d * t.b,       a * t.c + c * t.d,
-                b * t.c + d * t.d,       a * t.tx + c * t.ty + tx, b * t.tx + d * t.ty + ty};
+        return {a * t.a + c * t.b, b * t.a + d * t.b,        a * t.c + c * t.d,
+                b * t.c + d * t.d, a * t.tx + c * t.ty + tx, b * t.tx + d * t.ty + ty};
     }
     /// The inverse map. A transform that collapses the plane (a scale of 0) has none: its
     /// "inverse" sends every point to (NaN, NaN), which no rectangle contains.

@@ -49,7 +49,8 @@ void logLine(const std::string& text) {
     }
     // A sink may add or remove sinks while it runs; iterate over a copy.
     auto sinks = s.sinks;
-    for (auto& e : sinks) e.sink(text);
+    for (auto& e : sinks)
+        e.sink(text);
 }
 
 int addLogSink(LogSink sink) {
@@ -64,6 +65,8 @@ void removeLogSink(int id) {
     std::erase_if(v, [id](const SinkEntry& e) { return e.id == id; });
 }
 
-void setLogToStderr(bool enabled) { state().toStderr = enabled; }
+void setLogToStderr(bool enabled) {
+    state().toStderr = enabled;
+}
 
 } // namespace engine

@@ -23,6 +23,8 @@ private:
 /// The process-wide source every module and the game draw from.
 Random& randomSource();
 /// Shorthand for randomSource().next().
-inline uint32_t random32() { return randomSource().next(); }
+inline uint32_t random32() {
+    return randomSource().next();
+}
 
 } // namespace engine

@@ -38,8 +38,7 @@ private:
     int32_t refCount_ = 0;
 };
 
-template <class T>
-class RefPtr {
+template <class T> class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
@@ -50,12 +49,10 @@ public:
         if (p_) p_->retain();
     }
     RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    template <class U>
-    RefPtr(const RefPtr<U>& o) : p_(o.get()) {
+    template <class U> RefPtr(const RefPtr<U>& o) : p_(o.get()) {
         if (p_) p_->retain();
     }
-    template <class U>
-    RefPtr(RefPtr<U>&& o) noexcept : p_(o.detach()) {}
+    template <class U> RefPtr(RefPtr<U>&& o) noexcept : p_(o.detach()) {}
     ~RefPtr() {
         if (p_) p_->release();
     }
@@ -83,8 +80,7 @@ private:
 };
 
 /// Allocates a T and returns the only reference to it.
-template <class T, class... Args>
-RefPtr<T> makeRef(Args&&... args) {
+template <class T, class... Args> RefPtr<T> makeRef(Args&&... args) {
     return RefPtr<T>(new T(std::forward<Args>(args)...));
 }
 

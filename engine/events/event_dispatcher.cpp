@@ -14,8 +14,7 @@ namespace {
 
 // Calls one listener's callback with the event aimed at its node. The node is held for the
 // length of the call, so a callback may remove its own node from the scene.
-template <class F>
-auto callOn(Node* node, Event::Type type, F&& f) {
+template <class F> auto callOn(Node* node, Event::Type type, F&& f) {
     RefPtr<Node> keep(node);
     Event event(type);
     event.setCurrentTarget(node);
@@ -24,7 +23,9 @@ auto callOn(Node* node, Event::Type type, F&& f) {
 
 } // namespace
 
-EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+}
 
 // --- Registration --------------------------------------------------------------------------
 
@@ -35,7 +36,8 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(RefPtr<EventListene
         log("EventDispatcher: a listener without a listener object or a node was not registered");
         return;
     }
-    assert(!listener->registered_ && "addEventListenerWithSceneGraphPriority: the listener is registered already");
+    assert(!listener->registered_ &&
+           "addEventListenerWithSceneGraphPriority: the listener is registered already");
     if (listener->registered_) {
         log("EventDispatcher: a listener was registered twice; the second registration is ignored");
         return;
@@ -53,14 +55,15 @@ void EventDispatcher::unregister(EventListener& l) {
 }
 
 void EventDispatcher::dropStaleClaims() {
-    for (auto& t : touches_) std::erase_if(t.claimedBy, [](const RefPtr<EventListener>& l) { return !l->registered_; });
+    for (auto& t : touches_)
+        std::erase_if(t.claimedBy, [](const RefPtr<EventListener>& l) { return !l->registered_; });
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
     if (!listener || !listener->registered_) return;
     auto it = std::find_if(listeners_.begin(), listeners_.end(),
                            [listener](const RefPtr<EventListener>& l) { return l.get() == listener; });
-    if (it == listeners_.end()) return;  // registered with another dispatcher
+    if (it == listeners_.end()) return; // registered with another dispatcher
     // A delivery in progress holds its own references, so the listener outlives this erase.
     RefPtr<EventListener> keep = *it;
     unregister(*keep);
@@ -78,7 +81,7 @@ void EventDispatcher::removeEventListenersForTarget(Node* target) {
         }
     }
     if (!any) return;
-    std::vector<RefPtr<EventListener>> removed;  // released after the lists are consistent
+    std::vector<RefPtr<EventListener>> removed; // released after the lists are consistent
     for (auto& l : listeners_) {
         if (!l->registered_) removed.push_back(l);
     }
@@ -89,8 +92,10 @@ void EventDispatcher::removeEventListenersForTarget(Node* target) {
 void EventDispatcher::removeAllEventListeners() {
     std::vector<RefPtr<EventListener>> removed;
     removed.swap(listeners_);
-    for (auto& l : removed) unregister(*l);
-    for (auto& t : touches_) t.claimedBy.clear();
+    for (auto& l : removed)
+        unregister(*l);
+    for (auto& t : touches_)
+        t.claimedBy.clear();
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* target) {
@@ -113,16 +118,19 @@ bool EventDispatcher::isDeliveryOpen() const {
     return !d->isInTransition() && !d->isEnded();
 }
 
-void EventDispatcher::appendInDrawingOrder(Node* node, const ListenersByNode& byNode, std::vector<EventListener*>& out) {
+void EventDispatcher::appendInDrawingOrder(Node* node, const ListenersByNode& byNode,
+                                           std::vector<EventListener*>& out) {
     node->sortAllChildren();
     const std::vector<Node*>& kids = node->getChildren();
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) appendInDrawingOrder(kids[i], byNode, out);
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
+        appendInDrawingOrder(kids[i], byNode, out);
     if (auto it = byNode.find(node); it != byNode.end()) {
         // Reversed here so that, once the whole list is reversed, they hear in registration order.
         out.insert(out.end(), it->second.rbegin(), it->second.rend());
     }
-    for (; i < kids.size(); ++i) appendInDrawingOrder(kids[i], byNode, out);
+    for (; i < kids.size(); ++i)
+        appendInDrawingOrder(kids[i], byNode, out);
 }
 
 std::vector<EventListener*> EventDispatcher::listenersInPriorityOrder(EventListener::Type type) const {
@@ -148,7 +156,8 @@ std::vector<RefPtr<EventListener>> EventDispatcher::snapshot(EventListener::Type
 // --- Touches -------------------------------------------------------------------------------
 
 std::vector<EventDispatcher::ActiveTouch>::iterator EventDispatcher::findTouch(int id) {
-    return std::find_if(touches_.begin(), touches_.end(), [id](const ActiveTouch& t) { return t.touch->getId() == id; });
+    return std::find_if(touches_.begin(), touches_.end(),
+                        [id](const ActiveTouch& t) { return t.touch->getId() == id; });
 }
 
 void EventDispatcher::dispatchTouchBegan(int id, Vec2 viewLocation) {
@@ -161,10 +170,11 @@ void EventDispatcher::dispatchTouchBegan(int id, Vec2 viewLocation) {
     if (isDeliveryOpen()) {
         for (auto& l : snapshot(EventListener::Type::TouchOneByOne)) {
             if (!isDeliveryOpen()) break;
-            if (!canReceive(*l)) continue;  // removed, disabled or paused by an earlier callback
+            if (!canReceive(*l)) continue; // removed, disabled or paused by an earlier callback
             auto& tl = static_cast<EventListenerTouchOneByOne&>(*l);
             if (!tl.onTouchBegan) continue;
-            const bool claimed = callOn(l->node_, Event::Type::Touch, [&](Event* e) { return tl.onTouchBegan(touch.get(), e); });
+            const bool claimed = callOn(l->node_, Event::Type::Touch,
+                                        [&](Event* e) { return tl.onTouchBegan(touch.get(), e); });
             if (claimed && l->registered_) claimedBy.push_back(l);
         }
     }
@@ -224,8 +234,12 @@ void EventDispatcher::deliverKey(KeyCode key, KeyCallback callback) {
     }
 }
 
-void EventDispatcher::dispatchKeyPressed(KeyCode key) { deliverKey(key, &EventListenerKeyboard::onKeyPressed); }
+void EventDispatcher::dispatchKeyPressed(KeyCode key) {
+    deliverKey(key, &EventListenerKeyboard::onKeyPressed);
+}
 
-void EventDispatcher::dispatchKeyReleased(KeyCode key) { deliverKey(key, &EventListenerKeyboard::onKeyReleased); }
+void EventDispatcher::dispatchKeyReleased(KeyCode key) {
+    deliverKey(key, &EventListenerKeyboard::onKeyReleased);
+}
 
 } // namespace engine

@@ -93,20 +93,22 @@ private:
 
     struct ActiveTouch {
         RefPtr<Touch> touch;
-        std::vector<RefPtr<EventListener>> claimedBy;  // in the order they claimed it
+        std::vector<RefPtr<EventListener>> claimedBy; // in the order they claimed it
     };
 
     static bool canReceive(const EventListener& l) { return l.registered_ && l.enabled_ && !l.paused_; }
-    static void appendInDrawingOrder(Node* node, const ListenersByNode& byNode, std::vector<EventListener*>& out);
+    static void appendInDrawingOrder(Node* node, const ListenersByNode& byNode,
+                                     std::vector<EventListener*>& out);
     std::vector<RefPtr<EventListener>> snapshot(EventListener::Type type) const;
     std::vector<ActiveTouch>::iterator findTouch(int id);
     void finishTouch(int id, Vec2 viewLocation, TouchCallback callback);
-    void deliverToClaimers(const std::vector<RefPtr<EventListener>>& claimers, Touch* touch, TouchCallback callback);
+    void deliverToClaimers(const std::vector<RefPtr<EventListener>>& claimers, Touch* touch,
+                           TouchCallback callback);
     void deliverKey(KeyCode key, KeyCallback callback);
     void unregister(EventListener& l);
     void dropStaleClaims();
 
-    std::vector<RefPtr<EventListener>> listeners_;  // in the order of registration
+    std::vector<RefPtr<EventListener>> listeners_; // in the order of registration
     std::vector<ActiveTouch> touches_;
     bool enabled_ = true;
     uint64_t nextSerial_ = 1;

@@ -41,7 +41,7 @@ private:
     bool paused_ = false;
     bool registered_ = false;
     Node* node_ = nullptr;
-    uint64_t serial_ = 0;  // order of registration: listeners of one node hear in this order
+    uint64_t serial_ = 0; // order of registration: listeners of one node hear in this order
 };
 
 /// Hears each finger on its own. onTouchBegan returns whether the listener claims the touch;

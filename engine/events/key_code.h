@@ -10,7 +10,7 @@ enum class KeyCode : int {
     Print = 3,
     SysReq = 4,
     Break = 5,
-    Back = 6,  // the device back key; Escape and Backspace on the desktop
+    Back = 6, // the device back key; Escape and Backspace on the desktop
     Backspace = 7,
     Tab = 8,
     Escape = 9,

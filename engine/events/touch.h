@@ -12,7 +12,8 @@ namespace engine {
 
 class Touch : public Ref {
 public:
-    Touch(int id, Vec2 viewLocation) : id_(id), start_(viewLocation), previous_(viewLocation), current_(viewLocation) {}
+    Touch(int id, Vec2 viewLocation)
+        : id_(id), start_(viewLocation), previous_(viewLocation), current_(viewLocation) {}
 
     /// The host's finger id; a new began may reuse it once the earlier touch has ended.
     int getId() const { return id_; }

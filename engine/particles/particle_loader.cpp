@@ -95,34 +95,38 @@ bool readNumber(plist_t dict, const char* key, double* out, std::string* problem
     plist_t node = plist_dict_get_item(dict, key);
     if (!node) return true;
     switch (plist_get_node_type(node)) {
-        case PLIST_REAL: plist_get_real_val(node, out); break;
-        case PLIST_UINT: {
-            uint64_t u = 0;
-            plist_get_uint_val(node, &u);
-            *out = static_cast<double>(static_cast<int64_t>(u));  // negative integers come back two's complement
-            break;
+    case PLIST_REAL:
+        plist_get_real_val(node, out);
+        break;
+    case PLIST_UINT: {
+        uint64_t u = 0;
+        plist_get_uint_val(node, &u);
+        *out = static_cast<double>(static_cast<int64_t>(u)); // negative integers come back two's complement
+        break;
+    }
+    case PLIST_BOOLEAN: {
+        uint8_t b = 0;
+        plist_get_bool_val(node, &b);
+        *out = b ? 1.0 : 0.0;
+        break;
+    }
+    case PLIST_STRING: {
+        char* text = nullptr;
+        plist_get_string_val(node, &text);
+        if (text) {
+            char* end = nullptr;
+            const double v = std::strtod(text, &end);
+            if (end != text) *out = v;
+            std::free(text);
         }
-        case PLIST_BOOLEAN: {
-            uint8_t b = 0;
-            plist_get_bool_val(node, &b);
-            *out = b ? 1.0 : 0.0;
-            break;
-        }
-        case PLIST_STRING: {
-            char* text = nullptr;
-            plist_get_string_val(node, &text);
-            if (text) {
-                char* end = nullptr;
-                const double v = std::strtod(text, &end);
-                if (end != text) *out = v;
-                std::free(text);
-            }
-            break;
-        }
-        default: break;
+        break;
+    }
+    default:
+        break;
     }
     if (!std::isfinite(*out)) return fail(problem, std::string(key) + ": not a finite number");
-    if (std::fabs(*out) > std::numeric_limits<float>::max()) return fail(problem, std::string(key) + ": out of range");
+    if (std::fabs(*out) > std::numeric_limits<float>::max())
+        return fail(problem, std::string(key) + ": out of range");
     return true;
 }
 
@@ -147,7 +151,8 @@ std::string readString(plist_t dict, const char* key) {
 }
 
 bool isBlendFactor(uint32_t v) {
-    return v == blend::ZERO || v == blend::ONE || (v >= 0x0300 && v <= 0x0308) || (v >= 0x8001 && v <= 0x8004);
+    return v == blend::ZERO || v == blend::ONE || (v >= 0x0300 && v <= 0x0308) ||
+           (v >= 0x8001 && v <= 0x8004);
 }
 
 bool readBlendFactor(plist_t dict, const char* key, uint32_t fallback, uint32_t* out, std::string* problem) {
@@ -171,7 +176,8 @@ std::optional<std::vector<uint8_t>> decodeBase64(const std::string& text) {
         std::array<int8_t, 256> t{};
         t.fill(-1);
         const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        for (int i = 0; i < 64; ++i) t[static_cast<uint8_t>(alphabet[i])] = static_cast<int8_t>(i);
+        for (int i = 0; i < 64; ++i)
+            t[static_cast<uint8_t>(alphabet[i])] = static_cast<int8_t>(i);
         return t;
     }();
     std::vector<uint8_t> out;
@@ -186,7 +192,7 @@ std::optional<std::vector<uint8_t>> decodeBase64(const std::string& text) {
             continue;
         }
         const int8_t v = table[static_cast<uint8_t>(c)];
-        if (v < 0 || padding > 0) return std::nullopt;  // a stray character, or data after the padding
+        if (v < 0 || padding > 0) return std::nullopt; // a stray character, or data after the padding
         bits = (bits << 6) | static_cast<uint32_t>(v);
         if (++count == 4) {
             out.push_back(static_cast<uint8_t>(bits >> 16));
@@ -206,7 +212,7 @@ std::optional<std::vector<uint8_t>> decodeBase64(const std::string& text) {
 }
 
 std::optional<std::vector<uint8_t>> gunzip(const std::vector<uint8_t>& in) {
-    constexpr size_t kLimit = 64u << 20;  // a picture bigger than this is a broken (or hostile) file
+    constexpr size_t kLimit = 64u << 20; // a picture bigger than this is a broken (or hostile) file
     z_stream z{};
     if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return std::nullopt;
     z.next_in = const_cast<Bytef*>(in.data());
@@ -221,7 +227,7 @@ std::optional<std::vector<uint8_t>> gunzip(const std::vector<uint8_t>& in) {
         z.avail_out = static_cast<uInt>(out.size() - used);
         rc = inflate(&z, Z_NO_FLUSH);
         out.resize(out.size() - z.avail_out);
-        if (rc == Z_BUF_ERROR && z.avail_in > 0) rc = Z_OK;  // only the output was full
+        if (rc == Z_BUF_ERROR && z.avail_in > 0) rc = Z_OK; // only the output was full
     }
     inflateEnd(&z);
     if (rc != Z_STREAM_END) return std::nullopt;
@@ -230,8 +236,8 @@ std::optional<std::vector<uint8_t>> gunzip(const std::vector<uint8_t>& in) {
 
 } // namespace
 
-std::optional<ParticleSettings> parseParticleSettings(const std::vector<uint8_t>& bytes, std::string* imageData,
-                                                      std::string* problem) {
+std::optional<ParticleSettings> parseParticleSettings(const std::vector<uint8_t>& bytes,
+                                                      std::string* imageData, std::string* problem) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) {
         fail(problem, "not a property list (empty or too big)");
         return std::nullopt;
@@ -263,7 +269,8 @@ std::optional<ParticleSettings> parseParticleSettings(const std::vector<uint8_t>
         return std::nullopt;
     }
     if (v > kMaxParticles) {
-        fail(problem, "maxParticles: more than " + std::to_string(kMaxParticles) + " (it is " + formatNumber(v) + ")");
+        fail(problem,
+             "maxParticles: more than " + std::to_string(kMaxParticles) + " (it is " + formatNumber(v) + ")");
         return std::nullopt;
     }
     s.totalParticles = static_cast<int>(v);
@@ -326,10 +333,12 @@ Texture* loadParticleTexture(const std::string& descriptionFile, const ParticleS
         return nullptr;
     }
     // A picture named in a description lies next to it.
-    const std::string name =
-        (std::filesystem::path(descriptionFile).parent_path() / settings.textureFileName).lexically_normal().string();
+    const std::string name = (std::filesystem::path(descriptionFile).parent_path() / settings.textureFileName)
+                                 .lexically_normal()
+                                 .string();
     if (!resolveAssetPath(name)) {
-        fail(problem, "textureFileName: [" + settings.textureFileName + "] refused: the name leaves the asset folder");
+        fail(problem,
+             "textureFileName: [" + settings.textureFileName + "] refused: the name leaves the asset folder");
         return nullptr;
     }
     if (Texture* cached = cache->getTextureForKey(name); cached && !cached->isPlaceholder()) return cached;

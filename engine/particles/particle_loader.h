@@ -25,8 +25,8 @@ inline constexpr int kMaxParticles = 100000;
 /// The settings of a description held in memory. The texture keys are not decoded: the file
 /// name lands in settings.textureFileName and the embedded picture's text in `imageData`
 /// (may be null). On failure returns nothing and sets `problem`.
-std::optional<ParticleSettings> parseParticleSettings(const std::vector<uint8_t>& bytes, std::string* imageData,
-                                                      std::string* problem);
+std::optional<ParticleSettings> parseParticleSettings(const std::vector<uint8_t>& bytes,
+                                                      std::string* imageData, std::string* problem);
 
 /// The particles' picture: textureImageData (base64; gunzipped when it starts with the gzip
 /// magic 1F 8B; PNG or TIFF), decoded once into the texture cache under "FILE#textureImageData",

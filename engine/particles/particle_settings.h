@@ -25,32 +25,32 @@ struct ParticleSettings {
     /// A minRadius of -1 keeps each particle at its start radius.
     static constexpr float kEndRadiusEqualToStart = -1.0f;
 
-    Mode mode = Mode::Gravity;                        // emitterType
-    int totalParticles = 0;                           // maxParticles
-    float duration = kDurationInfinity;               // seconds of emission; -1 endless
-    float life = 0.0f, lifeVar = 0.0f;                // particleLifespan(Variance), seconds
-    float angle = 0.0f, angleVar = 0.0f;              // degrees counter-clockwise from +x
-    Vec2 sourcePosition;                              // sourcePositionx/y: the initial position
-    Vec2 posVar;                                      // sourcePositionVariancex/y, points
+    Mode mode = Mode::Gravity;           // emitterType
+    int totalParticles = 0;              // maxParticles
+    float duration = kDurationInfinity;  // seconds of emission; -1 endless
+    float life = 0.0f, lifeVar = 0.0f;   // particleLifespan(Variance), seconds
+    float angle = 0.0f, angleVar = 0.0f; // degrees counter-clockwise from +x
+    Vec2 sourcePosition;                 // sourcePositionx/y: the initial position
+    Vec2 posVar;                         // sourcePositionVariancex/y, points
 
     // Gravity mode.
-    float speed = 0.0f, speedVar = 0.0f;              // points per second
-    Vec2 gravity;                                     // gravityx/y, points per second²
-    float radialAccel = 0.0f, radialAccelVar = 0.0f;  // radialAcceleration(radialAccelVariance)
+    float speed = 0.0f, speedVar = 0.0f;             // points per second
+    Vec2 gravity;                                    // gravityx/y, points per second²
+    float radialAccel = 0.0f, radialAccelVar = 0.0f; // radialAcceleration(radialAccelVariance)
     float tangentialAccel = 0.0f, tangentialAccelVar = 0.0f;
-    bool rotationIsDir = false;                       // a particle turns to face its flight
+    bool rotationIsDir = false; // a particle turns to face its flight
 
     // Radius mode: a particle at angle a and radius r sits at (-cos a, sin a) r from the
     // emitter; it starts at maxRadius and ends at minRadius (through the centre when that is
     // below 0); a positive rotatePerSecond turns it clockwise.
-    float startRadius = 0.0f, startRadiusVar = 0.0f;  // maxRadius(Variance)
-    float endRadius = 0.0f, endRadiusVar = 0.0f;      // minRadius(Variance)
-    float rotatePerSecond = 0.0f, rotatePerSecondVar = 0.0f;  // degrees per second
+    float startRadius = 0.0f, startRadiusVar = 0.0f;         // maxRadius(Variance)
+    float endRadius = 0.0f, endRadiusVar = 0.0f;             // minRadius(Variance)
+    float rotatePerSecond = 0.0f, rotatePerSecondVar = 0.0f; // degrees per second
 
-    float startSize = 0.0f, startSizeVar = 0.0f;      // startParticleSize(Variance), points
-    float endSize = 0.0f, endSizeVar = 0.0f;          // finishParticleSize(Variance)
-    float startSpin = 0.0f, startSpinVar = 0.0f;      // rotationStart(Variance), degrees clockwise
-    float endSpin = 0.0f, endSpinVar = 0.0f;          // rotationEnd(Variance)
+    float startSize = 0.0f, startSizeVar = 0.0f; // startParticleSize(Variance), points
+    float endSize = 0.0f, endSizeVar = 0.0f;     // finishParticleSize(Variance)
+    float startSpin = 0.0f, startSpinVar = 0.0f; // rotationStart(Variance), degrees clockwise
+    float endSpin = 0.0f, endSpinVar = 0.0f;     // rotationEnd(Variance)
 
     // start…/finishColor{Red,Green,Blue,Alpha} and their variances, 0..1 straight alpha.
     Color4F startColor{0, 0, 0, 0}, startColorVar{0, 0, 0, 0};

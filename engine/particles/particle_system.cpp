@@ -20,13 +20,19 @@ constexpr double kTimeEpsilon = 1e-6;
 constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
 
 /// Uniform in [-1, 1).
-float spread() { return static_cast<float>(random32() * (2.0 / 4294967296.0) - 1.0); }
+float spread() {
+    return static_cast<float>(random32() * (2.0 / 4294967296.0) - 1.0);
+}
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 // Where a radius-mode particle sits, from the emitter, as the plist format means it: angle 0 on
 // the left, and a growing angle (a positive rotatePerSecond) turning clockwise, over the top.
-Vec2 onCircle(float angle, float radius) { return {-std::cos(angle) * radius, std::sin(angle) * radius}; }
+Vec2 onCircle(float angle, float radius) {
+    return {-std::cos(angle) * radius, std::sin(angle) * radius};
+}
 
 Color4F varied(const Color4F& base, const Color4F& var) {
     // One random value per channel, in this order, so that a seeded run repeats.
@@ -37,8 +43,7 @@ Color4F varied(const Color4F& base, const Color4F& var) {
     return {r, g, b, a};
 }
 
-template <class T>
-RefPtr<ParticleSystem> make(T&& init) {
+template <class T> RefPtr<ParticleSystem> make(T&& init) {
     struct Access : ParticleSystem {
         using ParticleSystem::initWithSettings;
     };
@@ -63,7 +68,8 @@ RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
     });
 }
 
-RefPtr<ParticleSystem> ParticleSystem::createWithSettings(const ParticleSettings& settings, Texture* texture) {
+RefPtr<ParticleSystem> ParticleSystem::createWithSettings(const ParticleSettings& settings,
+                                                          Texture* texture) {
     return make([&](auto& system) { system.initWithSettings(settings, texture); });
 }
 
@@ -120,9 +126,12 @@ void ParticleSystem::ensureUpdating() {
 
 AffineTransform ParticleSystem::originTransform() const {
     switch (settings_.positionType) {
-        case ParticleSettings::PositionType::Free: return getNodeToWorldTransform();
-        case ParticleSettings::PositionType::Relative: return getNodeToParentTransform();
-        case ParticleSettings::PositionType::Grouped: break;
+    case ParticleSettings::PositionType::Free:
+        return getNodeToWorldTransform();
+    case ParticleSettings::PositionType::Relative:
+        return getNodeToParentTransform();
+    case ParticleSettings::PositionType::Grouped:
+        break;
     }
     return AffineTransform::identity();
 }
@@ -164,7 +173,8 @@ void ParticleSystem::emit(const AffineTransform& origin) {
         const float startRadius = s.startRadius + s.startRadiusVar * spread();
         const float endRadius = s.endRadius + s.endRadiusVar * spread();
         p.radius = startRadius;
-        p.deltaRadius = s.endRadius == ParticleSettings::kEndRadiusEqualToStart ? 0.0f : (endRadius - startRadius) / life;
+        p.deltaRadius =
+            s.endRadius == ParticleSettings::kEndRadiusEqualToStart ? 0.0f : (endRadius - startRadius) / life;
         p.angle = angle;
         p.degreesPerSecond = (s.rotatePerSecond + s.rotatePerSecondVar * spread()) * kRadiansPerDegree;
         p.pos = onCircle(p.angle, p.radius);
@@ -195,11 +205,11 @@ void ParticleSystem::update(float dt) {
             p.pos = {p.pos.x + p.dir.x * dt, p.pos.y + p.dir.y * dt};
         } else {
             p.angle += p.degreesPerSecond * dt;
-            p.radius += p.deltaRadius * dt;  // below 0 it comes out on the other side
+            p.radius += p.deltaRadius * dt; // below 0 it comes out on the other side
             p.pos = onCircle(p.angle, p.radius);
         }
-        p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt, p.color.b + p.deltaColor.b * dt,
-                   p.color.a + p.deltaColor.a * dt};
+        p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt,
+                   p.color.b + p.deltaColor.b * dt, p.color.a + p.deltaColor.a * dt};
         p.size = std::max(0.0f, p.size + p.deltaSize * dt);
         p.rotation += p.deltaRotation * dt;
         ++i;
@@ -255,7 +265,7 @@ void ParticleSystem::cleanup() {
 }
 
 void ParticleSystem::visit(RenderQueue& queue, const AffineTransform& parentTransform) {
-    if (particles_.empty() && children_.empty()) return;  // the common case of a finished system
+    if (particles_.empty() && children_.empty()) return; // the common case of a finished system
     Node::visit(queue, parentTransform);
 }
 
@@ -263,10 +273,11 @@ void ParticleSystem::draw(RenderQueue& queue, const AffineTransform& transform) 
     if (particles_.empty() || displayedOpacity_ == 0) return;
     // From a particle's origin back into the system's space as it is now.
     const AffineTransform toNode = originTransform().inverse();
-    if (std::isnan(toNode.tx)) return;  // squashed to nothing (a scale of 0): nothing shows
+    if (std::isnan(toNode.tx)) return; // squashed to nothing (a scale of 0): nothing shows
     const float flipY = settings_.yCoordFlipped < 0 ? -1.0f : 1.0f;
     const float opacity = displayedOpacity_ / 255.0f;
-    const float tint[3] = {displayedColor_.r / 255.0f, displayedColor_.g / 255.0f, displayedColor_.b / 255.0f};
+    const float tint[3] = {displayedColor_.r / 255.0f, displayedColor_.g / 255.0f,
+                           displayedColor_.b / 255.0f};
 
     Quad* quads = queue.addQuads(globalZOrder_, texture_.get(), nullptr, getDrawBlendFunc(),
                                  static_cast<uint32_t>(particles_.size()));

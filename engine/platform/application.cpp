@@ -4,12 +4,16 @@ namespace engine {
 
 Application* Application::current_ = nullptr;
 
-Application::Application() { current_ = this; }
+Application::Application() {
+    current_ = this;
+}
 
 Application::~Application() {
     if (current_ == this) current_ = nullptr;
 }
 
-Application* Application::getInstance() { return current_; }
+Application* Application::getInstance() {
+    return current_;
+}
 
 } // namespace engine

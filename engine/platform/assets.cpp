@@ -13,8 +13,12 @@ std::string& root() {
 }
 } // namespace
 
-void setAssetRoot(const std::string& folder) { root() = folder; }
-const std::string& getAssetRoot() { return root(); }
+void setAssetRoot(const std::string& folder) {
+    root() = folder;
+}
+const std::string& getAssetRoot() {
+    return root();
+}
 
 std::optional<std::string> resolveAssetPath(const std::string& name) {
     if (name.empty()) return std::nullopt;

@@ -10,9 +10,12 @@ DesktopHostChannel::DesktopHostChannel(Callbacks callbacks) : state_(std::make_s
     state_->callbacks = std::move(callbacks);
 }
 
-DesktopHostChannel::~DesktopHostChannel() { state_->alive = false; }
+DesktopHostChannel::~DesktopHostChannel() {
+    state_->alive = false;
+}
 
-void DesktopHostChannel::callStaticVoidMethod(const std::string&, const std::string& method, const std::string&) {
+void DesktopHostChannel::callStaticVoidMethod(const std::string&, const std::string& method,
+                                              const std::string&) {
     trace::event("host", method);
     if (method != "ShowRewardedVideo") return;
     later("rewardedVideo", kVideoSeconds, [](const Callbacks& cb) {

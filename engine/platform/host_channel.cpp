@@ -9,7 +9,8 @@ namespace engine {
 namespace {
 class NoHostChannel final : public HostChannel {
 public:
-    void callStaticVoidMethod(const std::string& className, const std::string& method, const std::string&) override {
+    void callStaticVoidMethod(const std::string& className, const std::string& method,
+                              const std::string&) override {
         log("HostChannel: no host to call %s.%s", className.c_str(), method.c_str());
     }
 };
@@ -20,7 +21,9 @@ std::unique_ptr<HostChannel>& installed() {
 }
 } // namespace
 
-void setHostChannel(std::unique_ptr<HostChannel> channel) { installed() = std::move(channel); }
+void setHostChannel(std::unique_ptr<HostChannel> channel) {
+    installed() = std::move(channel);
+}
 
 HostChannel& hostChannel() {
     static NoHostChannel none;

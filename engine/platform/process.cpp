@@ -23,6 +23,8 @@ void exitProcess(int code) {
     std::exit(code);
 }
 
-void setExitHandler(std::function<void(int)> h) { handler() = std::move(h); }
+void setExitHandler(std::function<void(int)> h) {
+    handler() = std::move(h);
+}
 
 } // namespace engine

@@ -27,9 +27,12 @@ std::string withoutNamespace(const std::string& name) {
     int depth = 0;
     size_t start = 0;
     for (size_t i = 0; i + 1 < name.size(); ++i) {
-        if (name[i] == '<') ++depth;
-        else if (name[i] == '>') --depth;
-        else if (depth == 0 && name[i] == ':' && name[i + 1] == ':') start = i + 2;
+        if (name[i] == '<')
+            ++depth;
+        else if (name[i] == '>')
+            --depth;
+        else if (depth == 0 && name[i] == ':' && name[i + 1] == ':')
+            start = i + 2;
     }
     return name.substr(start);
 }
@@ -44,7 +47,7 @@ const Layer* sceneLayer(const Scene& scene) {
 struct Entry {
     const Node* node;
     int depth;
-    const Node* parent;  // null for the layer's children
+    const Node* parent; // null for the layer's children
 };
 
 // The children in drawing order (local z-order, then order of arrival), as Node::visit sorts them.
@@ -61,18 +64,21 @@ std::vector<const Node*> sortedChildren(const Node& node) {
 void collect(const Node& node, int depth, const Node* parent, std::vector<Entry>& out) {
     const auto kids = sortedChildren(node);
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) collect(*kids[i], depth + 1, &node, out);
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
+        collect(*kids[i], depth + 1, &node, out);
     out.push_back({&node, depth, parent});
-    for (; i < kids.size(); ++i) collect(*kids[i], depth + 1, &node, out);
+    for (; i < kids.size(); ++i)
+        collect(*kids[i], depth + 1, &node, out);
 }
 
 double rounded(float v) {
     const double r = std::round(static_cast<double>(v) * 1000.0) / 1000.0;
-    return r == 0.0 ? 0.0 : r;  // no "-0.0"
+    return r == 0.0 ? 0.0 : r; // no "-0.0"
 }
 
 Json rectJson(const Rect& r) {
-    return Json::array({rounded(r.origin.x), rounded(r.origin.y), rounded(r.size.width), rounded(r.size.height)});
+    return Json::array(
+        {rounded(r.origin.x), rounded(r.origin.y), rounded(r.size.width), rounded(r.size.height)});
 }
 
 Json nodeJson(const Entry& e, int parentIndex) {
@@ -123,16 +129,19 @@ std::string dumpScene(const Scene* scene) {
     if (scene) {
         const Layer* layer = sceneLayer(*scene);
         const Node& root = layer ? static_cast<const Node&>(*layer) : *scene;
-        for (const Node* child : sortedChildren(root)) collect(*child, 0, nullptr, entries);
+        for (const Node* child : sortedChildren(root))
+            collect(*child, 0, nullptr, entries);
     }
     // The renderer sorts the frame's commands by global z-order, keeping tree order within one.
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return a.node->getGlobalZOrder() < b.node->getGlobalZOrder();
     });
     std::unordered_map<const Node*, int> index;
-    for (size_t i = 0; i < entries.size(); ++i) index[entries[i].node] = static_cast<int>(i);
+    for (size_t i = 0; i < entries.size(); ++i)
+        index[entries[i].node] = static_cast<int>(i);
     Json nodes = Json::array();
-    for (const Entry& e : entries) nodes.push_back(nodeJson(e, e.parent ? index.at(e.parent) : -1));
+    for (const Entry& e : entries)
+        nodes.push_back(nodeJson(e, e.parent ? index.at(e.parent) : -1));
     dump["nodes"] = std::move(nodes);
     return dump.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

@@ -4,8 +4,9 @@
 //
 // NAME is the class name of the scene's layer (the scene's first child that is a Layer), or of
 // the scene itself when it holds no layer; null without a scene. The nodes are the layer's
-// descendants (the scene's, when it holds no layer) in drawing order: the order Node::visit reaches them, then sorted by global z-order
-// the way the renderer sorts (stable). Invisible nodes are listed where they would be drawn.
+// descendants (the scene's, when it holds no layer) in drawing order: the order Node::visit reaches them,
+// then sorted by global z-order the way the renderer sorts (stable). Invisible nodes are listed where they
+// would be drawn.
 //
 // Per node: "type" (the engine class, Node::engineTypeName), "picture" (sprites only: the picture's
 // file name), "x", "y", "anchor" [x, y], "sx", "sy", "rot" [x, y] (degrees clockwise), "opacity"

@@ -10,11 +10,15 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -22,9 +26,11 @@ std::vector<std::string_view> words(std::string_view s) {
     std::vector<std::string_view> out;
     size_t i = 0;
     while (i < s.size()) {
-        while (i < s.size() && isSpace(s[i])) ++i;
+        while (i < s.size() && isSpace(s[i]))
+            ++i;
         size_t start = i;
-        while (i < s.size() && !isSpace(s[i])) ++i;
+        while (i < s.size() && !isSpace(s[i]))
+            ++i;
         if (i > start) out.push_back(s.substr(start, i - start));
     }
     return out;
@@ -153,7 +159,8 @@ ScriptLine parseScriptLine(std::string_view text, int line) {
     for (const Usage& u : kUsages) {
         if (w[0] != u.name) continue;
         c.kind = u.kind;
-        if (!readArguments(c, w, text.substr(u.name.size()))) return ScriptError{line, std::string(u.expected)};
+        if (!readArguments(c, w, text.substr(u.name.size())))
+            return ScriptError{line, std::string(u.expected)};
         return c;
     }
     return ScriptError{line, std::string(kExpectedCommand) + ", not '" + std::string(w[0]) + "'"};

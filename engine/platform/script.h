@@ -25,8 +25,22 @@
 namespace engine {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Down, Move, Up, Drag, Back, Pause, Resume, HostScale, HostVideoClosed,
-                      HostVideoCompleted, Shot, Dump };
+    enum class Kind {
+        Wait,
+        Tap,
+        Down,
+        Move,
+        Up,
+        Drag,
+        Back,
+        Pause,
+        Resume,
+        HostScale,
+        HostVideoClosed,
+        HostVideoCompleted,
+        Shot,
+        Dump
+    };
     Kind kind = Kind::Wait;
     /// 1-based line of the script it came from.
     int line = 0;

@@ -63,7 +63,8 @@ int64_t ScriptDriver::framesFor(float seconds) {
 
 void ScriptDriver::runFrames(int64_t count) {
     Director* director = Director::getInstance();
-    for (int64_t i = 0; i < count && !finished(); ++i) director->tick(kFrameSeconds);
+    for (int64_t i = 0; i < count && !finished(); ++i)
+        director->tick(kFrameSeconds);
 }
 
 void ScriptDriver::touch(int phase, Vec2 screenPoint) {
@@ -71,9 +72,15 @@ void ScriptDriver::touch(int phase, Vec2 screenPoint) {
     const Vec2 view = director->convertToUI(screenPoint);
     EventDispatcher* events = director->getEventDispatcher();
     switch (phase) {
-    case kBegan: events->dispatchTouchBegan(0, view); break;
-    case kMoved: events->dispatchTouchMoved(0, view); break;
-    default: events->dispatchTouchEnded(0, view); break;
+    case kBegan:
+        events->dispatchTouchBegan(0, view);
+        break;
+    case kMoved:
+        events->dispatchTouchMoved(0, view);
+        break;
+    default:
+        events->dispatchTouchEnded(0, view);
+        break;
     }
 }
 
@@ -83,12 +90,16 @@ std::optional<std::string> ScriptDriver::check(const ScriptCommand& c) const {
         return std::string("'") + line + "' needs the game's host callbacks";
     };
     switch (c.kind) {
-    case Kind::Shot: return hooks_.shot ? std::nullopt : std::optional<std::string>("shot needs --gl");
-    case Kind::HostScale: return needsHost(static_cast<bool>(hooks_.hostScale), "host scale");
-    case Kind::HostVideoClosed: return needsHost(static_cast<bool>(hooks_.hostVideoClosed), "host video-closed");
+    case Kind::Shot:
+        return hooks_.shot ? std::nullopt : std::optional<std::string>("shot needs --gl");
+    case Kind::HostScale:
+        return needsHost(static_cast<bool>(hooks_.hostScale), "host scale");
+    case Kind::HostVideoClosed:
+        return needsHost(static_cast<bool>(hooks_.hostVideoClosed), "host video-closed");
     case Kind::HostVideoCompleted:
         return needsHost(static_cast<bool>(hooks_.hostVideoCompleted), "host video-completed");
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -96,7 +107,9 @@ bool ScriptDriver::execute(const ScriptCommand& c) {
     if (finished()) return false;
     Director* director = Director::getInstance();
     switch (c.kind) {
-    case Kind::Wait: runFrames(framesFor(c.seconds)); break;
+    case Kind::Wait:
+        runFrames(framesFor(c.seconds));
+        break;
     case Kind::Tap:
         touch(kBegan, c.point);
         runFrames(1);
@@ -126,23 +139,35 @@ bool ScriptDriver::execute(const ScriptCommand& c) {
         runFrames(1);
         break;
     case Kind::Pause:
-        if (hooks_.pause) hooks_.pause();
-        else director->pause();
+        if (hooks_.pause)
+            hooks_.pause();
+        else
+            director->pause();
         break;
     case Kind::Resume:
-        if (hooks_.resume) hooks_.resume();
-        else director->resume();
+        if (hooks_.resume)
+            hooks_.resume();
+        else
+            director->resume();
         break;
-    case Kind::HostScale: hooks_.hostScale(c.ratio); break;
-    case Kind::HostVideoClosed: hooks_.hostVideoClosed(c.flag); break;
-    case Kind::HostVideoCompleted: hooks_.hostVideoCompleted(c.flag); break;
+    case Kind::HostScale:
+        hooks_.hostScale(c.ratio);
+        break;
+    case Kind::HostVideoClosed:
+        hooks_.hostVideoClosed(c.flag);
+        break;
+    case Kind::HostVideoCompleted:
+        hooks_.hostVideoCompleted(c.flag);
+        break;
     case Kind::Shot:
         if (!hooks_.shot(c.file)) {
             errors_ << "shot: could not write [" << c.file << "]\n";
             state_->failed = true;
         }
         break;
-    case Kind::Dump: trace::event("dump", dumpScene(director->getRunningScene())); break;
+    case Kind::Dump:
+        trace::event("dump", dumpScene(director->getRunningScene()));
+        break;
     }
     return !finished();
 }

@@ -32,7 +32,9 @@ void stop() {
     s.sink = nullptr;
 }
 
-bool active() { return static_cast<bool>(state().sink); }
+bool active() {
+    return static_cast<bool>(state().sink);
+}
 
 void event(const std::string& kind, const std::string& details) {
     State& s = state();

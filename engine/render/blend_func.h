@@ -27,7 +27,9 @@ struct BlendFunc {
 
     /// Pictures are uploaded with premultiplied alpha; this is how sprites normally blend.
     static constexpr BlendFunc alphaPremultiplied() { return {blend::ONE, blend::ONE_MINUS_SRC_ALPHA}; }
-    static constexpr BlendFunc alphaNonPremultiplied() { return {blend::SRC_ALPHA, blend::ONE_MINUS_SRC_ALPHA}; }
+    static constexpr BlendFunc alphaNonPremultiplied() {
+        return {blend::SRC_ALPHA, blend::ONE_MINUS_SRC_ALPHA};
+    }
     static constexpr BlendFunc additive() { return {blend::SRC_ALPHA, blend::ONE}; }
     static constexpr BlendFunc disable() { return {blend::ONE, blend::ZERO}; }
 };

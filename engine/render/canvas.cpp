@@ -38,7 +38,7 @@ void Canvas::clear(float r, float g, float b, float a) {
     inUse_.clear();
     Pass& p = openPass();
     p.clears = true;
-    p.clearColor = {r, g, b, a};  // the drawing that follows shares this pass
+    p.clearColor = {r, g, b, a}; // the drawing that follows shares this pass
 }
 
 void Canvas::begin() {

@@ -108,7 +108,8 @@ std::string oneLine(std::string s) {
     for (char& c : s) {
         if (c == '\n' || c == '\r') c = ' ';
     }
-    while (!s.empty() && s.back() == ' ') s.pop_back();
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
     return s;
 }
 
@@ -120,7 +121,8 @@ GLuint compile(GLenum type, const std::string& source, std::string* error) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
-        *error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + oneLine(infoLog(shader, glGetShaderiv, glGetShaderInfoLog));
+        *error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                 " shader: " + oneLine(infoLog(shader, glGetShaderiv, glGetShaderInfoLog));
         glDeleteShader(shader);
         return 0;
     }
@@ -251,7 +253,7 @@ void GLRenderer::renderFrame(const RenderQueue& queue, Size designSize) {
                  designSize.height > 0 ? designSize.height : static_cast<float>(surfaceHeight_), false);
     glViewport(0, 0, surfaceWidth_, surfaceHeight_);
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    glClear(GL_COLOR_BUFFER_BIT);  // nothing draws with depth or stencil
+    glClear(GL_COLOR_BUFFER_BIT); // nothing draws with depth or stencil
     beginPass(projection);
     drawCalls_ = drawQueue(queue);
     quads_ = static_cast<uint32_t>(queue.quads().size());
@@ -273,7 +275,8 @@ void GLRenderer::renderToTexture(Texture& target, const RenderQueue& queue, cons
     }
     if (!queue.empty()) {
         float projection[16];
-        orthographic(projection, static_cast<float>(target.width()), static_cast<float>(target.height()), true);
+        orthographic(projection, static_cast<float>(target.width()), static_cast<float>(target.height()),
+                     true);
         beginPass(projection);
         targetDrawCalls_ += drawQueue(queue);
     }
@@ -286,7 +289,8 @@ std::vector<uint8_t> GLRenderer::readTexturePixels(Texture& target) {
     GLint previousFramebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, target.gpuFramebuffer);
-    std::vector<uint8_t> pixels(static_cast<size_t>(target.width()) * static_cast<size_t>(target.height()) * 4);
+    std::vector<uint8_t> pixels(static_cast<size_t>(target.width()) * static_cast<size_t>(target.height()) *
+                                4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // Row 0 of the framebuffer is the first row of the texture: the top of the picture.
     glReadPixels(0, 0, target.width(), target.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -305,21 +309,28 @@ void GLRenderer::ensureIndices(uint32_t quads) {
         const auto base = static_cast<GLushort>(q * 4);
         GLushort* i = &indices[static_cast<size_t>(q) * 6];
         // Corners BL, BR, TL, TR: triangles 0-1-2 and 2-1-3.
-        i[0] = base; i[1] = static_cast<GLushort>(base + 1); i[2] = static_cast<GLushort>(base + 2);
-        i[3] = static_cast<GLushort>(base + 2); i[4] = static_cast<GLushort>(base + 1); i[5] = static_cast<GLushort>(base + 3);
+        i[0] = base;
+        i[1] = static_cast<GLushort>(base + 1);
+        i[2] = static_cast<GLushort>(base + 2);
+        i[3] = static_cast<GLushort>(base + 2);
+        i[4] = static_cast<GLushort>(base + 1);
+        i[5] = static_cast<GLushort>(base + 3);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                 indices.data(), GL_STATIC_DRAW);
     indexQuads_ = n;
 }
 
 void GLRenderer::setVertexPointers(uint32_t firstQuad) {
     static_assert(sizeof(Vertex) == 20 && std::is_standard_layout_v<Vertex>);
     const auto base = static_cast<uintptr_t>(firstQuad) * sizeof(Quad);
-    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(base + offsetof(Vertex, x)));
-    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(base + offsetof(Vertex, u)));
-    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(base + offsetof(Vertex, color)));
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(base + offsetof(Vertex, x)));
+    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(base + offsetof(Vertex, u)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(base + offsetof(Vertex, color)));
 }
 
 uint32_t GLRenderer::drawQueue(const RenderQueue& queue) {
@@ -356,7 +367,7 @@ uint32_t GLRenderer::drawQueue(const RenderQueue& queue) {
     uint32_t draws = 0;
     uint32_t pointerBase = 0;
     bool pointersSet = false;
-    uint32_t next = 0;  // first quad of the next command in the uploaded stream
+    uint32_t next = 0; // first quad of the next command in the uploaded stream
     size_t i = 0;
     while (i < commands.size()) {
         const DrawCommand& first = commands[i];
@@ -364,7 +375,9 @@ uint32_t GLRenderer::drawQueue(const RenderQueue& queue) {
         size_t j = i;
         for (; j < commands.size(); ++j) {
             const DrawCommand& c = commands[j];
-            if (c.texture != first.texture || c.programState != first.programState || !(c.blend == first.blend)) break;
+            if (c.texture != first.texture || c.programState != first.programState ||
+                !(c.blend == first.blend))
+                break;
             count += c.quadCount;
         }
         next += count;
@@ -387,7 +400,10 @@ uint32_t GLRenderer::drawQueue(const RenderQueue& queue) {
         }
         const bool blending = !coversOpaquely(first, source + start, count);
         if (blending != blendEnabled_) {
-            if (blending) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+            if (blending)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
             blendEnabled_ = blending;
         }
         if (blending && (!blendKnown_ || !(boundBlend_ == first.blend))) {
@@ -403,7 +419,8 @@ uint32_t GLRenderer::drawQueue(const RenderQueue& queue) {
                 pointersSet = true;
             }
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT,
-                           reinterpret_cast<const void*>(static_cast<uintptr_t>(start - pointerBase) * 6 * sizeof(GLushort)));
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(start - pointerBase) * 6 *
+                                                         sizeof(GLushort)));
             ++draws;
             start += n;
             count -= n;
@@ -439,7 +456,8 @@ bool GLRenderer::buildProgram(Program& program) {
     if (fs) glDeleteShader(fs);
     if (!name) {
         program.buildFailed = true;
-        log("GLRenderer: shader program failed to build, drawing with the standard program instead: %s", error.c_str());
+        log("GLRenderer: shader program failed to build, drawing with the standard program instead: %s",
+            error.c_str());
         return false;
     }
     program.gpuHandle = name;
@@ -482,7 +500,7 @@ GLRenderer::ProgramInfo* GLRenderer::useProgramState(ProgramState* state, Varian
     if (!info && variant == Variant::Plain) info = programInfo(*plain_);
     if (!info && variant == Variant::Faded) info = programInfo(*faded_);
     if (!info) info = programInfo(*standard_);
-    if (!info) return nullptr;  // the standard program itself cannot be built: nothing to draw with
+    if (!info) return nullptr; // the standard program itself cannot be built: nothing to draw with
 
     if (info->name != boundProgram_) {
         glUseProgram(info->name);
@@ -532,7 +550,8 @@ void GLRenderer::uploadMatrix3(int location, int count, bool transpose, const fl
     std::vector<float> turned(static_cast<size_t>(count) * 9);
     for (int m = 0; m < count; ++m) {
         for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 3; ++c) turned[static_cast<size_t>(m * 9 + c * 3 + r)] = values[m * 9 + r * 3 + c];
+            for (int c = 0; c < 3; ++c)
+                turned[static_cast<size_t>(m * 9 + c * 3 + r)] = values[m * 9 + r * 3 + c];
         }
     }
     glUniformMatrix3fv(location, count, GL_FALSE, turned.data());
@@ -558,7 +577,8 @@ void GLRenderer::ensureTexture(Texture& texture) {
     boundTexture_ = name;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const auto& pixels = texture.pixels();
-    const bool hasPixels = pixels.size() >= static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.height()) * 4;
+    const bool hasPixels =
+        pixels.size() >= static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.height()) * 4;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  hasPixels ? pixels.data() : nullptr);
     // Linear filtering and clamping without mipmaps: any picture size is valid in ES 2.0.
@@ -581,8 +601,8 @@ void GLRenderer::ensureFramebuffer(Texture& target) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.gpuHandle, 0);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        log("GLRenderer: render target [%s] %dx%d is incomplete (status 0x%x)", target.name().c_str(), target.width(),
-            target.height(), status);
+        log("GLRenderer: render target [%s] %dx%d is incomplete (status 0x%x)", target.name().c_str(),
+            target.width(), target.height(), status);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     target.gpuFramebuffer = fbo;

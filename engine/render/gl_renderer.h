@@ -23,7 +23,6 @@
 
 namespace engine {
 
-
 class GLRenderer final : public Renderer {
 public:
     GLRenderer();
@@ -58,7 +57,7 @@ private:
         int projection = -1;
         uint64_t projectionSerial = 0;
         std::unordered_map<std::string, int> locations;
-        bool solid = false;  // reads no texture
+        bool solid = false; // reads no texture
     };
 
     void beginPass(const float* projection);
@@ -66,7 +65,7 @@ private:
     void ensureTexture(Texture& texture);
     void ensureFramebuffer(Texture& target);
     /// The program to draw a command with (the standard one when its own failed to build).
-    enum class Variant { Tinted, Faded, Plain, Solid };  // of the standard program
+    enum class Variant { Tinted, Faded, Plain, Solid }; // of the standard program
     ProgramInfo* useProgramState(ProgramState* state, Variant variant);
     /// The cheapest twin of the standard program that draws these textured quads the same.
     static Variant tintOf(const Quad* quads, uint32_t count);
@@ -88,9 +87,9 @@ private:
     uint64_t targetDrawCalls_ = 0;
 
     uint32_t vertexBuffer_ = 0;
-    size_t vertexCapacity_ = 0;  // bytes
+    size_t vertexCapacity_ = 0; // bytes
     uint32_t indexBuffer_ = 0;
-    uint32_t indexQuads_ = 0;    // quads the index buffer covers
+    uint32_t indexQuads_ = 0; // quads the index buffer covers
     uint32_t whiteTexture_ = 0;
     std::vector<uint8_t> staging_;
 
@@ -101,7 +100,7 @@ private:
     RefPtr<Program> plain_;
     RefPtr<Program> faded_;
     std::unordered_map<const Program*, ProgramInfo> programs_;
-    std::unordered_set<Texture*> textures_;  // every texture with a GPU copy made here
+    std::unordered_set<Texture*> textures_; // every texture with a GPU copy made here
 
     // Within one pass: what is bound now.
     uint32_t boundProgram_ = 0;

@@ -67,7 +67,8 @@ bool OffscreenContext::init(int width, int height, std::string* error) {
     EGLConfig config = nullptr;
     EGLint configs = 0;
     // Surfaceless contexts need no config; take one when there is one for the driver's sake.
-    if (!eglChooseConfig(display, configAttrs, &config, 1, &configs) || configs == 0) config = EGL_NO_CONFIG_KHR;
+    if (!eglChooseConfig(display, configAttrs, &config, 1, &configs) || configs == 0)
+        config = EGL_NO_CONFIG_KHR;
     const EGLint contextAttrs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttrs);
     if (context == EGL_NO_CONTEXT) {
@@ -118,15 +119,17 @@ void OffscreenContext::makeFramebuffer() {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glGenRenderbuffers(1, &colorBuffer_);
     glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, hasExtension(extensions, "GL_OES_rgb8_rgba8") ? GL_RGBA8_OES : GL_RGBA4,
-                          width_, height_);
+    glRenderbufferStorage(GL_RENDERBUFFER,
+                          hasExtension(extensions, "GL_OES_rgb8_rgba8") ? GL_RGBA8_OES : GL_RGBA4, width_,
+                          height_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
     glGenRenderbuffers(1, &depthStencilBuffer_);
     glBindRenderbuffer(GL_RENDERBUFFER, depthStencilBuffer_);
     if (hasExtension(extensions, "GL_OES_packed_depth_stencil")) {
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width_, height_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencilBuffer_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencilBuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  depthStencilBuffer_);
     } else {
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width_, height_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencilBuffer_);
@@ -168,7 +171,8 @@ std::vector<uint8_t> readFramebufferTopDown(int width, int height) {
     // GL's first row is the bottom one.
     std::vector<uint8_t> topDown(bottomUp.size());
     for (int y = 0; y < height; ++y) {
-        std::memcpy(&topDown[static_cast<size_t>(y) * row], &bottomUp[static_cast<size_t>(height - 1 - y) * row], row);
+        std::memcpy(&topDown[static_cast<size_t>(y) * row],
+                    &bottomUp[static_cast<size_t>(height - 1 - y) * row], row);
     }
     return topDown;
 }

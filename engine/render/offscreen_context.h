@@ -53,6 +53,7 @@ private:
 std::vector<uint8_t> readFramebufferTopDown(int width, int height);
 
 /// Writes RGBA8 pixels (first row at the top) as a PNG file; false with the reason in `error`.
-bool writePNGFile(const std::string& path, int width, int height, const uint8_t* rgba, std::string* error = nullptr);
+bool writePNGFile(const std::string& path, int width, int height, const uint8_t* rgba,
+                  std::string* error = nullptr);
 
 } // namespace engine

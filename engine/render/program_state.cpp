@@ -69,8 +69,12 @@ void ProgramState::set(const std::string& name, Value v) {
     values_.push_back({name, std::move(v)});
 }
 
-void ProgramState::setUniformFloat(const std::string& name, float v) { set(name, v); }
-void ProgramState::setUniformVec2(const std::string& name, float x, float y) { set(name, std::array<float, 2>{x, y}); }
+void ProgramState::setUniformFloat(const std::string& name, float v) {
+    set(name, v);
+}
+void ProgramState::setUniformVec2(const std::string& name, float x, float y) {
+    set(name, std::array<float, 2>{x, y});
+}
 void ProgramState::setUniformVec3(const std::string& name, float x, float y, float z) {
     set(name, std::array<float, 3>{x, y, z});
 }
@@ -79,7 +83,8 @@ void ProgramState::setUniformVec4(const std::string& name, float x, float y, flo
 }
 void ProgramState::setUniformMat3(const std::string& name, const float* m) {
     std::array<float, 9> a{};
-    for (int i = 0; i < 9; ++i) a[static_cast<size_t>(i)] = m[i];
+    for (int i = 0; i < 9; ++i)
+        a[static_cast<size_t>(i)] = m[i];
     set(name, a);
 }
 

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-Quad* RenderQueue::addQuads(float globalZ, Texture* texture, ProgramState* program, BlendFunc blend, uint32_t count) {
+Quad* RenderQueue::addQuads(float globalZ, Texture* texture, ProgramState* program, BlendFunc blend,
+                            uint32_t count) {
     DrawCommand cmd;
     cmd.globalZ = globalZ;
     cmd.texture = texture;
@@ -18,8 +19,9 @@ Quad* RenderQueue::addQuads(float globalZ, Texture* texture, ProgramState* progr
 }
 
 void RenderQueue::sortByGlobalZ() {
-    bool sorted = std::is_sorted(commands_.begin(), commands_.end(),
-                                 [](const DrawCommand& a, const DrawCommand& b) { return a.globalZ < b.globalZ; });
+    bool sorted =
+        std::is_sorted(commands_.begin(), commands_.end(),
+                       [](const DrawCommand& a, const DrawCommand& b) { return a.globalZ < b.globalZ; });
     if (!sorted) {
         std::stable_sort(commands_.begin(), commands_.end(),
                          [](const DrawCommand& a, const DrawCommand& b) { return a.globalZ < b.globalZ; });

@@ -7,7 +7,8 @@ uint32_t countBatches(const RenderQueue& queue) {
     const DrawCommand* prev = nullptr;
     for (const DrawCommand& c : queue.commands()) {
         if (c.quadCount == 0) continue;
-        if (!prev || prev->texture != c.texture || prev->programState != c.programState || !(prev->blend == c.blend)) {
+        if (!prev || prev->texture != c.texture || prev->programState != c.programState ||
+            !(prev->blend == c.blend)) {
             ++batches;
         }
         prev = &c;

@@ -4,7 +4,8 @@ namespace engine {
 
 void (*Texture::gpuRelease)(Texture&) = nullptr;
 
-RefPtr<Texture> Texture::createFromStraightRGBA(int width, int height, const uint8_t* pixels, std::string name) {
+RefPtr<Texture> Texture::createFromStraightRGBA(int width, int height, const uint8_t* pixels,
+                                                std::string name) {
     RefPtr<Texture> t(new Texture(width, height, std::move(name)));
     size_t n = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     t->pixels_.resize(n);

@@ -43,10 +43,8 @@ void Director::destroyInstance() {
 }
 
 Director::Director()
-    : scheduler_(std::make_unique<Scheduler>()),
-      actionManager_(std::make_unique<ActionManager>()),
-      eventDispatcher_(std::make_unique<EventDispatcher>()),
-      renderer_(std::make_unique<NullRenderer>()) {}
+    : scheduler_(std::make_unique<Scheduler>()), actionManager_(std::make_unique<ActionManager>()),
+      eventDispatcher_(std::make_unique<EventDispatcher>()), renderer_(std::make_unique<NullRenderer>()) {}
 
 Director::~Director() = default;
 
@@ -63,7 +61,9 @@ void Director::runWithScene(RefPtr<Scene> scene) {
     setNextScene();
 }
 
-void Director::replaceScene(RefPtr<Scene> scene) { replaceSceneWithFade(std::move(scene), 0.0f); }
+void Director::replaceScene(RefPtr<Scene> scene) {
+    replaceSceneWithFade(std::move(scene), 0.0f);
+}
 
 void Director::replaceSceneWithFade(RefPtr<Scene> scene, float duration) {
     assert(scene && "replaceScene: the scene is null (did its factory fail?)");
@@ -78,7 +78,9 @@ void Director::replaceSceneWithFade(RefPtr<Scene> scene, float duration) {
     nextSceneFade_ = std::max(duration, 0.0f);
 }
 
-bool Director::isInTransition() const { return fading_; }
+bool Director::isInTransition() const {
+    return fading_;
+}
 
 void Director::startScene(Scene* scene) {
     scene->onEnter();
@@ -88,7 +90,7 @@ void Director::startScene(Scene* scene) {
 void Director::setNextScene() {
     RefPtr<Scene> incoming = std::move(nextScene_);
     nextScene_.reset();
-    if (fading_) finishTransition();  // a new change cuts the running fade short
+    if (fading_) finishTransition(); // a new change cuts the running fade short
 
     RefPtr<Scene> outgoing = std::move(runningScene_);
     runningScene_ = incoming;
@@ -152,7 +154,7 @@ bool Director::updateFrame(float dt) {
         return false;
     }
     if (ended_) return false;
-    if (paused_) return false;  // timers, actions and drawing all stop
+    if (paused_) return false; // timers, actions and drawing all stop
     scheduler_->update(dt);
     actionManager_->update(dt);
     updateTransition(dt);
@@ -160,8 +162,12 @@ bool Director::updateFrame(float dt) {
     return true;
 }
 
-void Director::pause() { paused_ = true; }
-void Director::resume() { paused_ = false; }
+void Director::pause() {
+    paused_ = true;
+}
+void Director::resume() {
+    paused_ = false;
+}
 
 void Director::end() {
     ended_ = true;
@@ -173,7 +179,7 @@ void Director::end() {
 void Director::drawScene() {
     queue_.clear();
     const Size win = getWinSize();
-    float black = 0.0f;  // opacity of the fade's black veil, 0..1
+    float black = 0.0f; // opacity of the fade's black veil, 0..1
     Scene* shown = runningScene_.get();
     if (fading_ && fadeDuration_ > 0.0f) {
         double half = fadeDuration_ * 0.5;
@@ -193,22 +199,33 @@ void Director::drawScene() {
                                   BlendFunc::alphaPremultiplied(), 1);
         const Color4B c{0, 0, 0, static_cast<uint8_t>(black * 255.0f + 0.5f)};
         const Vec2 corners[4] = {{0, 0}, {win.width, 0}, {0, win.height}, {win.width, win.height}};
-        for (int i = 0; i < 4; ++i) q->corners[i] = {corners[i].x, corners[i].y, 0, 0, c};
+        for (int i = 0; i < 4; ++i)
+            q->corners[i] = {corners[i].x, corners[i].y, 0, 0, c};
     }
     if (renderer_) renderer_->renderFrame(queue_, win);
 }
 
 // --- The surface ---------------------------------------------------------------------------
 
-void Director::setOpenGLView(RefPtr<GLView> view) { view_ = std::move(view); }
+void Director::setOpenGLView(RefPtr<GLView> view) {
+    view_ = std::move(view);
+}
 
-Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : GLView::getDefaultFrameSize(); }
+Size Director::getWinSize() const {
+    return view_ ? view_->getDesignResolutionSize() : GLView::getDefaultFrameSize();
+}
 
-Size Director::getFrameSize() const { return view_ ? view_->getFrameSize() : GLView::getDefaultFrameSize(); }
+Size Director::getFrameSize() const {
+    return view_ ? view_->getFrameSize() : GLView::getDefaultFrameSize();
+}
 
-Vec2 Director::convertToGL(const Vec2& viewPoint) const { return {viewPoint.x, getWinSize().height - viewPoint.y}; }
+Vec2 Director::convertToGL(const Vec2& viewPoint) const {
+    return {viewPoint.x, getWinSize().height - viewPoint.y};
+}
 
-Vec2 Director::convertToUI(const Vec2& glPoint) const { return {glPoint.x, getWinSize().height - glPoint.y}; }
+Vec2 Director::convertToUI(const Vec2& glPoint) const {
+    return {glPoint.x, getWinSize().height - glPoint.y};
+}
 
 void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
     renderer_ = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();

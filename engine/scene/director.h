@@ -95,7 +95,9 @@ public:
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
 
     /// Called each time a scene starts running (the trace's "scene" event).
-    void setSceneStartedCallback(std::function<void(Scene*)> callback) { sceneStarted_ = std::move(callback); }
+    void setSceneStartedCallback(std::function<void(Scene*)> callback) {
+        sceneStarted_ = std::move(callback);
+    }
 
 private:
     Director();
@@ -112,7 +114,7 @@ private:
     RefPtr<GLView> view_;
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> nextScene_;
-    float nextSceneFade_ = 0.0f;   // > 0: nextScene_ comes in through a fade of this length
+    float nextSceneFade_ = 0.0f; // > 0: nextScene_ comes in through a fade of this length
     // The fade in progress: the scene going out is still drawn during the first half.
     RefPtr<Scene> outgoingScene_;
     float fadeDuration_ = 0.0f;

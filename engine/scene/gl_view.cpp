@@ -7,16 +7,26 @@ Size g_defaultFrameSize{768, 1024};
 GLContextAttrs g_contextAttrs;
 } // namespace
 
-RefPtr<GLView> GLView::create(const std::string& name) { return createWithFrameSize(name, g_defaultFrameSize); }
+RefPtr<GLView> GLView::create(const std::string& name) {
+    return createWithFrameSize(name, g_defaultFrameSize);
+}
 
 RefPtr<GLView> GLView::createWithFrameSize(const std::string& name, Size frameSizeInPixels) {
     return RefPtr<GLView>(new GLView(name, frameSizeInPixels));
 }
 
-void GLView::setDefaultFrameSize(Size pixels) { g_defaultFrameSize = pixels; }
-Size GLView::getDefaultFrameSize() { return g_defaultFrameSize; }
-void GLView::setGLContextAttrs(const GLContextAttrs& attrs) { g_contextAttrs = attrs; }
-GLContextAttrs GLView::getGLContextAttrs() { return g_contextAttrs; }
+void GLView::setDefaultFrameSize(Size pixels) {
+    g_defaultFrameSize = pixels;
+}
+Size GLView::getDefaultFrameSize() {
+    return g_defaultFrameSize;
+}
+void GLView::setGLContextAttrs(const GLContextAttrs& attrs) {
+    g_contextAttrs = attrs;
+}
+GLContextAttrs GLView::getGLContextAttrs() {
+    return g_contextAttrs;
+}
 
 void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     if (width <= 0 || height <= 0) return;
@@ -25,7 +35,9 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
     policy_ = policy;
 }
 
-Size GLView::getDesignResolutionSize() const { return hasDesignSize_ ? designSize_ : frameSize_; }
+Size GLView::getDesignResolutionSize() const {
+    return hasDesignSize_ ? designSize_ : frameSize_;
+}
 
 float GLView::getScaleX() const {
     Size d = getDesignResolutionSize();

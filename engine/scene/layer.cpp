@@ -47,7 +47,8 @@ bool ColorLayer::initWithColor(const Color4B& color, float width, float height) 
 void ColorLayer::draw(RenderQueue& queue, const AffineTransform& transform) {
     if (contentSize_.empty() || displayedOpacity_ == 0) return;
     const uint8_t a = displayedOpacity_;
-    const Color4B c{static_cast<uint8_t>(displayedColor_.r * a / 255), static_cast<uint8_t>(displayedColor_.g * a / 255),
+    const Color4B c{static_cast<uint8_t>(displayedColor_.r * a / 255),
+                    static_cast<uint8_t>(displayedColor_.g * a / 255),
                     static_cast<uint8_t>(displayedColor_.b * a / 255), a};
     const float w = contentSize_.width, h = contentSize_.height;
     const Vec2 local[4] = {{0, 0}, {w, 0}, {0, h}, {w, h}};

@@ -42,13 +42,19 @@ Node::~Node() {
     }
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 // --- The tree ------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0, child ? child->tag_ : kInvalidTag); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZOrder_ : 0, child ? child->tag_ : kInvalidTag);
+}
 
-void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->tag_ : kInvalidTag); }
+void Node::addChild(Node* child, int localZOrder) {
+    addChild(child, localZOrder, child ? child->tag_ : kInvalidTag);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     assert(child && "addChild: the child is null (did a factory fail?)");
@@ -84,7 +90,9 @@ Node* Node::getChildByName(const std::string& name) const {
     return nullptr;
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (parent_) parent_->removeChild(this, cleanup);
@@ -109,10 +117,13 @@ void Node::removeChildByTag(int tag, bool cleanupChild) {
     if (Node* c = getChildByTag(tag)) removeChild(c, cleanupChild);
 }
 
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanupChildren) {
-    while (!children_.empty()) detachChild(children_.size() - 1, cleanupChildren);
+    while (!children_.empty())
+        detachChild(children_.size() - 1, cleanupChildren);
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
@@ -167,7 +178,9 @@ void Node::setContentSize(const Size& size) {
     transformDirty_ = true;
 }
 
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
 
 void Node::setScale(float scaleX, float scaleY) {
     scaleX_ = scaleX;
@@ -175,8 +188,12 @@ void Node::setScale(float scaleX, float scaleY) {
     transformDirty_ = true;
 }
 
-void Node::setScaleX(float scaleX) { setScale(scaleX, scaleY_); }
-void Node::setScaleY(float scaleY) { setScale(scaleX_, scaleY); }
+void Node::setScaleX(float scaleX) {
+    setScale(scaleX, scaleY_);
+}
+void Node::setScaleY(float scaleY) {
+    setScale(scaleX_, scaleY);
+}
 
 float Node::getScale() const {
     assert(scaleX_ == scaleY_ && "getScale: x and y scales differ; use getScaleX/getScaleY");
@@ -215,14 +232,16 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
     displayedOpacity_ = static_cast<uint8_t>(opacity_ * parentOpacity / 255);
     updateColor();
     if (cascadeOpacity_) {
-        for (Node* c : children_) c->updateDisplayedOpacity(displayedOpacity_);
+        for (Node* c : children_)
+            c->updateDisplayedOpacity(displayedOpacity_);
     }
 }
 
 void Node::setCascadeOpacityEnabled(bool enabled) {
     if (cascadeOpacity_ == enabled) return;
     cascadeOpacity_ = enabled;
-    for (Node* c : children_) c->updateDisplayedOpacity(enabled ? displayedOpacity_ : 255);
+    for (Node* c : children_)
+        c->updateDisplayedOpacity(enabled ? displayedOpacity_ : 255);
 }
 
 void Node::setColor(const Color3B& color) {
@@ -237,14 +256,16 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
                        static_cast<uint8_t>(color_.b * parentColor.b / 255)};
     updateColor();
     if (cascadeColor_) {
-        for (Node* c : children_) c->updateDisplayedColor(displayedColor_);
+        for (Node* c : children_)
+            c->updateDisplayedColor(displayedColor_);
     }
 }
 
 void Node::setCascadeColorEnabled(bool enabled) {
     if (cascadeColor_ == enabled) return;
     cascadeColor_ = enabled;
-    for (Node* c : children_) c->updateDisplayedColor(enabled ? displayedColor_ : Color3B::white());
+    for (Node* c : children_)
+        c->updateDisplayedColor(enabled ? displayedColor_ : Color3B::white());
 }
 
 // --- Transforms ----------------------------------------------------------------------------
@@ -281,13 +302,18 @@ AffineTransform Node::getNodeToParentTransform() const {
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform().concat(t);
+    for (const Node* p = parent_; p; p = p->parent_)
+        t = p->getNodeToParentTransform().concat(t);
     return t;
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().apply(Rect{0, 0, contentSize_.width, contentSize_.height});
@@ -303,19 +329,35 @@ Action* Node::runAction(RefPtr<Action> action) {
     return raw;
 }
 
-void Node::stopAllActions() { actionManager_->removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { actionManager_->removeAction(action); }
-void Node::stopActionByTag(int tag) { actionManager_->removeActionByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return actionManager_->getActionByTag(tag, this); }
-size_t Node::getNumberOfRunningActions() const { return actionManager_->getNumberOfRunningActionsInTarget(this); }
+void Node::stopAllActions() {
+    actionManager_->removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    actionManager_->removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    actionManager_->removeActionByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return actionManager_->getActionByTag(tag, this);
+}
+size_t Node::getNumberOfRunningActions() const {
+    return actionManager_->getNumberOfRunningActionsInTarget(this);
+}
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
     scheduler_->scheduleOnce(std::move(callback), this, delay, key, !running_);
 }
 
-void Node::unschedule(const std::string& key) { scheduler_->unschedule(key, this); }
-bool Node::isScheduled(const std::string& key) const { return scheduler_->isScheduled(key, this); }
-void Node::unscheduleAllCallbacks() { scheduler_->unscheduleAllForTarget(this); }
+void Node::unschedule(const std::string& key) {
+    scheduler_->unschedule(key, this);
+}
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler_->isScheduled(key, this);
+}
+void Node::unscheduleAllCallbacks() {
+    scheduler_->unscheduleAllForTarget(this);
+}
 
 // --- Stage lifecycle -----------------------------------------------------------------------
 
@@ -354,7 +396,8 @@ void Node::cleanup() {
     scheduler_->unscheduleAllForTarget(this);
     eventDispatcher_->removeEventListenersForTarget(this);
     std::vector<RefPtr<Node>> kids(children_.begin(), children_.end());
-    for (auto& c : kids) c->cleanup();
+    for (auto& c : kids)
+        c->cleanup();
 }
 
 // --- Drawing -------------------------------------------------------------------------------
@@ -364,9 +407,11 @@ void Node::visit(RenderQueue& queue, const AffineTransform& parentTransform) {
     const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
     sortAllChildren();
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(queue, transform);
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
+        children_[i]->visit(queue, transform);
     draw(queue, transform);
-    for (; i < children_.size(); ++i) children_[i]->visit(queue, transform);
+    for (; i < children_.size(); ++i)
+        children_[i]->visit(queue, transform);
 }
 
 void Node::draw(RenderQueue&, const AffineTransform&) {}

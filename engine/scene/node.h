@@ -41,10 +41,10 @@ public:
     void addChild(Node* child);
     void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
-    template <class T>
-    void addChild(const RefPtr<T>& child, int localZOrder = 0) { addChild(static_cast<Node*>(child.get()), localZOrder); }
-    template <class T>
-    void addChild(const RefPtr<T>& child, int localZOrder, int tag) {
+    template <class T> void addChild(const RefPtr<T>& child, int localZOrder = 0) {
+        addChild(static_cast<Node*>(child.get()), localZOrder);
+    }
+    template <class T> void addChild(const RefPtr<T>& child, int localZOrder, int tag) {
         addChild(static_cast<Node*>(child.get()), localZOrder, tag);
     }
 
@@ -215,7 +215,7 @@ protected:
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
     bool childrenSorted_ = true;
-    mutable bool transformDirty_ = true;  // next to the position: a move touches one cache line
+    mutable bool transformDirty_ = true; // next to the position: a move touches one cache line
     uint8_t opacity_ = 255, displayedOpacity_ = 255;
     Color3B color_, displayedColor_;
     int tag_ = kInvalidTag;
@@ -225,7 +225,7 @@ protected:
     std::string name_;
 
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;  // each holds one reference
+    std::vector<Node*> children_; // each holds one reference
 
     mutable AffineTransform transform_;
 

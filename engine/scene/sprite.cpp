@@ -8,8 +8,7 @@
 namespace engine {
 
 namespace {
-template <class Init>
-RefPtr<Sprite> makeSprite(Init&& init) {
+template <class Init> RefPtr<Sprite> makeSprite(Init&& init) {
     struct Access : Sprite {};
     RefPtr<Sprite> s(new Access());
     if (!init(*s)) return {};
@@ -44,7 +43,9 @@ RefPtr<Sprite> Sprite::createWithSpriteFrameName(const std::string& name) {
     return createWithSpriteFrame(frame);
 }
 
-Sprite::~Sprite() { actionManager_->removeAllActionsFromTarget(this); }
+Sprite::~Sprite() {
+    actionManager_->removeAllActionsFromTarget(this);
+}
 
 bool Sprite::init() {
     // An empty sprite: no picture, no size. Draws nothing until it is given one.
@@ -68,7 +69,9 @@ bool Sprite::initWithTexture(Texture* texture) {
     return initWithTexture(texture, Rect{Vec2{}, texture->contentSize()});
 }
 
-bool Sprite::initWithTexture(Texture* texture, const Rect& rect) { return initWithTexture(texture, rect, false); }
+bool Sprite::initWithTexture(Texture* texture, const Rect& rect) {
+    return initWithTexture(texture, rect, false);
+}
 
 bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated) {
     if (!texture) return false;
@@ -125,28 +128,41 @@ void Sprite::draw(RenderQueue& queue, const AffineTransform& transform) {
     // uv of the corners bottom-left, bottom-right, top-left, top-right.
     float u[4], v[4];
     if (!rectRotated_) {
-        u[0] = left;  v[0] = bottom;
-        u[1] = right; v[1] = bottom;
-        u[2] = left;  v[2] = top;
-        u[3] = right; v[3] = top;
+        u[0] = left;
+        v[0] = bottom;
+        u[1] = right;
+        v[1] = bottom;
+        u[2] = left;
+        v[2] = top;
+        u[3] = right;
+        v[3] = top;
     } else {
         // Packed turned 90 degrees clockwise: the picture's left edge is the rectangle's top.
-        u[0] = left;  v[0] = top;
-        u[1] = left;  v[1] = bottom;
-        u[2] = right; v[2] = top;
-        u[3] = right; v[3] = bottom;
+        u[0] = left;
+        v[0] = top;
+        u[1] = left;
+        v[1] = bottom;
+        u[2] = right;
+        v[2] = top;
+        u[3] = right;
+        v[3] = bottom;
     }
     if (flippedX_) {
-        std::swap(u[0], u[1]); std::swap(v[0], v[1]);
-        std::swap(u[2], u[3]); std::swap(v[2], v[3]);
+        std::swap(u[0], u[1]);
+        std::swap(v[0], v[1]);
+        std::swap(u[2], u[3]);
+        std::swap(v[2], v[3]);
     }
     if (flippedY_) {
-        std::swap(u[0], u[2]); std::swap(v[0], v[2]);
-        std::swap(u[1], u[3]); std::swap(v[1], v[3]);
+        std::swap(u[0], u[2]);
+        std::swap(v[0], v[2]);
+        std::swap(u[1], u[3]);
+        std::swap(v[1], v[3]);
     }
 
     const uint8_t a = displayedOpacity_;
-    const Color4B color{static_cast<uint8_t>(displayedColor_.r * a / 255), static_cast<uint8_t>(displayedColor_.g * a / 255),
+    const Color4B color{static_cast<uint8_t>(displayedColor_.r * a / 255),
+                        static_cast<uint8_t>(displayedColor_.g * a / 255),
                         static_cast<uint8_t>(displayedColor_.b * a / 255), a};
     const float w = contentSize_.width, h = contentSize_.height;
     const Vec2 local[4] = {{0, 0}, {w, 0}, {0, h}, {w, h}};

@@ -20,7 +20,8 @@ public:
     bool isRotated() const { return rotated_; }
 
 private:
-    SpriteFrame(RefPtr<Texture> t, const Rect& r, bool rot) : texture_(std::move(t)), rect_(r), rotated_(rot) {}
+    SpriteFrame(RefPtr<Texture> t, const Rect& r, bool rot)
+        : texture_(std::move(t)), rect_(r), rotated_(rot) {}
     RefPtr<Texture> texture_;
     Rect rect_;
     bool rotated_;

@@ -24,7 +24,8 @@ void TextureCache::destroyInstance() {
     g_cache = nullptr;
 }
 
-RefPtr<Texture> decodePicture(const std::vector<uint8_t>& bytes, const std::string& name, std::string* error) {
+RefPtr<Texture> decodePicture(const std::vector<uint8_t>& bytes, const std::string& name,
+                              std::string* error) {
     if (bytes.empty()) {
         if (error) *error = "empty file";
         return {};
@@ -49,19 +50,22 @@ RefPtr<Texture> decodePicture(const std::vector<uint8_t>& bytes, const std::stri
     std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) +
+                          static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
         std::copy(row, row + rgba->w * 4, pixels.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
     }
     SDL_UnlockSurface(rgba);
     // libtiff hands pictures over with their alpha already multiplied in; undo it here so the
     // texture does not multiply it a second time.
-    const bool tiff = bytes.size() >= 4 && ((bytes[0] == 'I' && bytes[1] == 'I' && bytes[2] == 42 && bytes[3] == 0) ||
-                                            (bytes[0] == 'M' && bytes[1] == 'M' && bytes[2] == 0 && bytes[3] == 42));
+    const bool tiff =
+        bytes.size() >= 4 && ((bytes[0] == 'I' && bytes[1] == 'I' && bytes[2] == 42 && bytes[3] == 0) ||
+                              (bytes[0] == 'M' && bytes[1] == 'M' && bytes[2] == 0 && bytes[3] == 42));
     if (tiff) {
         for (size_t i = 0; i < pixels.size(); i += 4) {
             const unsigned a = pixels[i + 3];
             if (a == 0 || a == 255) continue;
-            for (size_t c = 0; c < 3; ++c) pixels[i + c] = static_cast<uint8_t>(std::min(255u, (pixels[i + c] * 255u + a / 2) / a));
+            for (size_t c = 0; c < 3; ++c)
+                pixels[i + c] = static_cast<uint8_t>(std::min(255u, (pixels[i + c] * 255u + a / 2) / a));
         }
     }
     RefPtr<Texture> t = Texture::createFromStraightRGBA(rgba->w, rgba->h, pixels.data(), name);
@@ -142,6 +146,8 @@ void TextureCache::removeUnusedTextures() {
     });
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 } // namespace engine

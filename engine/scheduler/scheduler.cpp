@@ -6,10 +6,11 @@
 namespace engine {
 
 namespace {
-constexpr double kTimeEpsilon = 1e-5;  // see ActionInterval::step
+constexpr double kTimeEpsilon = 1e-5; // see ActionInterval::step
 }
 
-void Scheduler::scheduleOnce(Callback callback, const void* target, float delay, const std::string& key, bool paused) {
+void Scheduler::scheduleOnce(Callback callback, const void* target, float delay, const std::string& key,
+                             bool paused) {
     unschedule(key, target);
     timers_.push_back({target, key, delay, 0.0, std::move(callback), paused, false});
 }
@@ -70,14 +71,15 @@ bool Scheduler::isUpdateScheduled(const void* target) const {
 }
 
 size_t Scheduler::pendingCount() const {
-    return static_cast<size_t>(std::count_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !t.cancelled; }));
+    return static_cast<size_t>(
+        std::count_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !t.cancelled; }));
 }
 
 void Scheduler::update(float dt) {
     updating_ = true;
     const size_t updaterCount = updaters_.size();
     for (size_t i = 0; i < updaterCount; ++i) {
-        Updater& u = updaters_[i];  // stays in place while the callback schedules others
+        Updater& u = updaters_[i]; // stays in place while the callback schedules others
         if (!u.cancelled && !u.paused) u.callback(dt);
     }
     // Timers scheduled by a callback in this frame start counting in the next one.
@@ -90,7 +92,7 @@ void Scheduler::update(float dt) {
             t.cancelled = true;
             Callback cb = std::move(t.callback);
             float elapsed = static_cast<float>(t.elapsed);
-            cb(elapsed);  // may schedule (push_back invalidates t) or cancel others
+            cb(elapsed); // may schedule (push_back invalidates t) or cancel others
         }
     }
     updating_ = false;

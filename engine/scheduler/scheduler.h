@@ -24,7 +24,8 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     /// Runs `callback` once, `delay` seconds from now (counted in frames while unpaused).
-    void scheduleOnce(Callback callback, const void* target, float delay, const std::string& key, bool paused);
+    void scheduleOnce(Callback callback, const void* target, float delay, const std::string& key,
+                      bool paused);
     void unschedule(const std::string& key, const void* target);
     void unscheduleAllForTarget(const void* target);
     bool isScheduled(const std::string& key, const void* target) const;

@@ -12,7 +12,9 @@ namespace engine {
 
 namespace {
 
-std::string failed(const char* step) { return std::string(step) + ": " + std::strerror(errno); }
+std::string failed(const char* step) {
+    return std::string(step) + ": " + std::strerror(errno);
+}
 
 std::filesystem::path folderOf(const std::string& path) {
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -33,12 +35,14 @@ bool writeAll(int fd, std::string_view bytes) {
 
 } // namespace
 
-std::string atomicTempPrefix(const std::string& path) { return path + ".tmp."; }
+std::string atomicTempPrefix(const std::string& path) {
+    return path + ".tmp.";
+}
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& why) {
     const std::filesystem::path folder = folderOf(path);
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);  // an existing folder is no error
+    std::filesystem::create_directories(folder, ec); // an existing folder is no error
 
     std::string pattern = atomicTempPrefix(path) + "XXXXXX";
     std::vector<char> temp(pattern.begin(), pattern.end());
@@ -91,7 +95,8 @@ void removeStaleAtomicTemps(const std::string& path) {
             stale.push_back(it->path());
         }
     }
-    for (const auto& p : stale) std::filesystem::remove(p, ec);
+    for (const auto& p : stale)
+        std::filesystem::remove(p, ec);
 }
 
 } // namespace engine

@@ -113,7 +113,7 @@ void SettingsStore::open(const std::string& path) {
     std::string text;
     std::string why;
     if (!readWholeFile(path, text, why)) {
-        if (why.empty()) return;  // first launch: nothing saved yet
+        if (why.empty()) return; // first launch: nothing saved yet
         log("SettingsStore: [%s] cannot be read (%s); starting with no settings", path.c_str(), why.c_str());
         s.corrupt = true;
         return;
@@ -134,7 +134,9 @@ void SettingsStore::open(const std::string& path) {
     }
 }
 
-const std::string& SettingsStore::path() const { return state_->path; }
+const std::string& SettingsStore::path() const {
+    return state_->path;
+}
 
 // --- Reading -------------------------------------------------------------------------------
 
@@ -148,7 +150,8 @@ int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) co
     if (!v || !v->is_number_integer()) return defaultValue;
     if (v->is_number_unsigned()) {
         const auto u = v->get<uint64_t>();
-        return u <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(u) : defaultValue;
+        return u <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(u)
+                                                                           : defaultValue;
     }
     const auto i = v->get<int64_t>();
     if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return defaultValue;
@@ -200,7 +203,8 @@ void SettingsStore::setFloatForKey(const std::string& key, float value) {
 
 void SettingsStore::setDoubleForKey(const std::string& key, double value) {
     if (!std::isfinite(value)) {
-        log("SettingsStore: %s=%g cannot be saved (not a finite number); kept the old value", key.c_str(), value);
+        log("SettingsStore: %s=%g cannot be saved (not a finite number); kept the old value", key.c_str(),
+            value);
         return;
     }
     state_->values[key] = value;
@@ -221,7 +225,7 @@ bool SettingsStore::flush() {
         s.warnedNoFile = true;
         return false;
     }
-    if (s.notAFile) return false;  // said so when it was opened
+    if (s.notAFile) return false; // said so when it was opened
     if (!s.dirty) return true;
 
     std::string text;

@@ -53,7 +53,7 @@ void Slider::listen() {
 }
 
 void Slider::onEnter() {
-    listen();  // a cleanup took the listener off the dispatcher
+    listen(); // a cleanup took the listener off the dispatcher
     Node::onEnter();
 }
 

@@ -70,7 +70,8 @@ public:
 
 protected:
     Slider() { anchorPoint_ = {0.5f, 0.5f}; }
-    bool initWithFiles(const std::string& trackFile, const std::string& progressFile, const std::string& thumbFile);
+    bool initWithFiles(const std::string& trackFile, const std::string& progressFile,
+                       const std::string& thumbFile);
 
 private:
     void clampValue();

@@ -43,17 +43,24 @@ struct EndCase {
     const char* what;
     std::function<void(Node&)> setup;
     MakeAction make;
-    int frames;  // the frame (at 60 a second) in which it ends and stops counting
+    int frames; // the frame (at 60 a second) in which it ends and stops counting
     NodeCheck check;
 };
 
 TEST_F(ActionsTest, EndsExactlyAtItsValueInTheFrameItsTimeIsUp) {
     const std::vector<EndCase> cases = {
-        {"move-to", [](Node& n) { n.setPosition(0.37f, 3.0f); }, [] { return MoveTo::create(0.5f, {0.1f, 0.2f}); }, 30,
-         [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(0.1f, 0.2f)); }},
-        {"move-by", [](Node& n) { n.setPosition(1.5f, 2.5f); }, [] { return MoveBy::create(0.25f, {10.25f, -5.5f}); }, 15,
-         [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(11.75f, -3.0f)); }},
-        {"scale-to one value", [](Node& n) { n.setScale(0.37f); }, [] { return ScaleTo::create(0.3f, 1.0f); }, 18,
+        {"move-to", [](Node& n) { n.setPosition(0.37f, 3.0f); },
+         [] {
+             return MoveTo::create(0.5f, {0.1f, 0.2f});
+         },
+         30, [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(0.1f, 0.2f)); }},
+        {"move-by", [](Node& n) { n.setPosition(1.5f, 2.5f); },
+         [] {
+             return MoveBy::create(0.25f, {10.25f, -5.5f});
+         },
+         15, [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(11.75f, -3.0f)); }},
+        {"scale-to one value", [](Node& n) { n.setScale(0.37f); }, [] { return ScaleTo::create(0.3f, 1.0f); },
+         18,
          [](const Node& n) {
              EXPECT_EQ(n.getScaleX(), 1.0f);
              EXPECT_EQ(n.getScaleY(), 1.0f);
@@ -67,26 +74,33 @@ TEST_F(ActionsTest, EndsExactlyAtItsValueInTheFrameItsTimeIsUp) {
          }},
         {"scale-to 0 at once", [](Node&) {}, [] { return ScaleTo::create(0.0f, 0.0f); }, 1,
          [](const Node& n) { EXPECT_EQ(n.getScaleX(), 0.0f); }},
-        {"rotate-to one angle sets both", [](Node& n) { n.setRotationSkewX(3.0f); }, [] { return RotateTo::create(0.2f, 0.37f); },
-         12,
+        {"rotate-to one angle sets both", [](Node& n) { n.setRotationSkewX(3.0f); },
+         [] { return RotateTo::create(0.2f, 0.37f); }, 12,
          [](const Node& n) {
              EXPECT_EQ(n.getRotationSkewX(), 0.37f);
              EXPECT_EQ(n.getRotationSkewY(), 0.37f);
          }},
-        {"rotate-to x and y angles", [](Node& n) { n.setRotation(4.0f); }, [] { return RotateTo::create(0.2f, 12.5f, 0.0f); }, 12,
+        {"rotate-to x and y angles", [](Node& n) { n.setRotation(4.0f); },
+         [] { return RotateTo::create(0.2f, 12.5f, 0.0f); }, 12,
          [](const Node& n) {
              EXPECT_EQ(n.getRotationSkewX(), 12.5f);
              EXPECT_EQ(n.getRotationSkewY(), 0.0f);
          }},
-        {"rotate-to across 0", [](Node& n) { n.setRotation(350.0f); }, [] { return RotateTo::create(0.2f, 10.0f); }, 12,
+        {"rotate-to across 0", [](Node& n) { n.setRotation(350.0f); },
+         [] { return RotateTo::create(0.2f, 10.0f); }, 12,
          [](const Node& n) { EXPECT_EQ(n.getRotationSkewX(), 10.0f); }},
-        {"rotate-by a whole turn", [](Node& n) { n.setRotation(10.0f); }, [] { return RotateBy::create(1.0f, 360.0f); }, 60,
+        {"rotate-by a whole turn", [](Node& n) { n.setRotation(10.0f); },
+         [] { return RotateBy::create(1.0f, 360.0f); }, 60,
          [](const Node& n) { EXPECT_EQ(n.getRotationSkewY(), 370.0f); }},
-        {"jump-to", [](Node& n) { n.setPosition(60, 1190); }, [] { return JumpTo::create(0.8f, {607, 368}, 50, 1); }, 48,
-         [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(607, 368)); }},
+        {"jump-to", [](Node& n) { n.setPosition(60, 1190); },
+         [] {
+             return JumpTo::create(0.8f, {607, 368}, 50, 1);
+         },
+         48, [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(607, 368)); }},
         {"fade-in", [](Node& n) { n.setOpacity(0); }, [] { return FadeIn::create(0.5f); }, 30,
          [](const Node& n) { EXPECT_EQ(n.getOpacity(), 255); }},
-        {"fade-out", [](Node&) {}, [] { return FadeOut::create(0.5f); }, 30, [](const Node& n) { EXPECT_EQ(n.getOpacity(), 0); }},
+        {"fade-out", [](Node&) {}, [] { return FadeOut::create(0.5f); }, 30,
+         [](const Node& n) { EXPECT_EQ(n.getOpacity(), 0); }},
         {"fade-to", [](Node&) {}, [] { return FadeTo::create(0.3f, 150); }, 18,
          [](const Node& n) { EXPECT_EQ(n.getOpacity(), 150); }},
         {"delay", [](Node& n) { n.setPosition(5, 6); }, [] { return DelayTime::create(0.5f); }, 30,
@@ -95,25 +109,42 @@ TEST_F(ActionsTest, EndsExactlyAtItsValueInTheFrameItsTimeIsUp) {
          [] { return EaseElasticOut::create(ScaleTo::create(1.0f, 1.0f), 1.0f); }, 60,
          [](const Node& n) { EXPECT_EQ(n.getScaleX(), 1.0f); }},
         {"elastic ease-in-out of a move-to", [](Node& n) { n.setPosition(-500, 0); },
-         [] { return EaseElasticInOut::create(MoveTo::create(0.5f, {0, 0}), 0.5f); }, 30,
-         [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(0, 0)); }},
-        {"elastic ease-in of a scale-to", [](Node&) {}, [] { return EaseElasticIn::create(ScaleTo::create(0.2f, 0.9f), 0.2f); },
-         12, [](const Node& n) { EXPECT_EQ(n.getScaleY(), 0.9f); }},
-        {"rate ease-out of a move-to", [](Node&) {}, [] { return EaseOut::create(MoveTo::create(0.5f, {0.7f, 0.3f}), 2.5f); }, 30,
-         [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(0.7f, 0.3f)); }},
+         [] {
+             return EaseElasticInOut::create(MoveTo::create(0.5f, {0, 0}), 0.5f);
+         },
+         30, [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(0, 0)); }},
+        {"elastic ease-in of a scale-to", [](Node&) {},
+         [] { return EaseElasticIn::create(ScaleTo::create(0.2f, 0.9f), 0.2f); }, 12,
+         [](const Node& n) { EXPECT_EQ(n.getScaleY(), 0.9f); }},
+        {"rate ease-out of a move-to", [](Node&) {},
+         [] {
+             return EaseOut::create(MoveTo::create(0.5f, {0.7f, 0.3f}), 2.5f);
+         },
+         30, [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(0.7f, 0.3f)); }},
         {"cardinal spline", [](Node&) {},
-         [] { return CardinalSplineTo::create(1.5f, {{10, 10}, {200, 50}, {90.5f, 300.25f}}, 1.0f); }, 90,
-         [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(90.5f, 300.25f)); }},
+         [] {
+             return CardinalSplineTo::create(1.5f, {{10, 10}, {200, 50}, {90.5f, 300.25f}}, 1.0f);
+         },
+         90, [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(90.5f, 300.25f)); }},
         {"sequence of a scale-to and a move-to", [](Node&) {},
-         [] { return Sequence::create(ScaleTo::create(0.2f, 1.1f), MoveTo::create(0.3f, {3.3f, 4.4f})); }, 30,
+         [] {
+             return Sequence::create(ScaleTo::create(0.2f, 1.1f), MoveTo::create(0.3f, {3.3f, 4.4f}));
+         },
+         30,
          [](const Node& n) {
              EXPECT_EQ(n.getScaleX(), 1.1f);
              EXPECT_EQ(n.getPosition(), Vec2(3.3f, 4.4f));
          }},
-        {"repeat of a move-by", [](Node&) {}, [] { return Repeat::create(MoveBy::create(0.25f, {10, 0}), 3); }, 45,
-         [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(30, 0)); }},
+        {"repeat of a move-by", [](Node&) {},
+         [] {
+             return Repeat::create(MoveBy::create(0.25f, {10, 0}), 3);
+         },
+         45, [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(30, 0)); }},
         {"spawn of a move-to and a shorter fade", [](Node&) {},
-         [] { return Spawn::create(MoveTo::create(0.5f, {7, 8}), FadeTo::create(0.25f, 100)); }, 30,
+         [] {
+             return Spawn::create(MoveTo::create(0.5f, {7, 8}), FadeTo::create(0.25f, 100));
+         },
+         30,
          [](const Node& n) {
              EXPECT_EQ(n.getPosition(), Vec2(7, 8));
              EXPECT_EQ(n.getOpacity(), 100);
@@ -130,7 +161,7 @@ TEST_F(ActionsTest, EndsExactlyAtItsValueInTheFrameItsTimeIsUp) {
         EXPECT_EQ(n->getNumberOfRunningActions(), 0u) << "in the frame it ends";
         c.check(*n);
         tick(5);
-        c.check(*n);  // and it stays there
+        c.check(*n); // and it stays there
     }
 }
 
@@ -140,34 +171,50 @@ struct MidwayCase {
     const char* what;
     std::function<void(Node&)> setup;
     MakeAction make;
-    int frames;  // checked after this many frames
+    int frames; // checked after this many frames
     NodeCheck check;
 };
 
 TEST_F(ActionsTest, GoesTheWayTheGameExpects) {
     const std::vector<MidwayCase> cases = {
-        {"move-to is halfway at half time", [](Node&) {}, [] { return MoveTo::create(1.0f, {100, -50}); }, 30,
+        {"move-to is halfway at half time", [](Node&) {},
+         [] {
+             return MoveTo::create(1.0f, {100, -50});
+         },
+         30,
          [](const Node& n) {
              EXPECT_NEAR(n.getPositionX(), 50, 0.01);
              EXPECT_NEAR(n.getPositionY(), -25, 0.01);
          }},
         {"jump-to is at its height halfway through one jump", [](Node& n) { n.setPosition(0, 100); },
-         [] { return JumpTo::create(1.0f, {0, 100}, 100, 1); }, 30,
-         [](const Node& n) { EXPECT_NEAR(n.getPositionY(), 200, 0.01); }},
-        {"jump-to with two jumps is down between them", [](Node&) {}, [] { return JumpTo::create(1.0f, {40, 0}, 80, 2); }, 30,
+         [] {
+             return JumpTo::create(1.0f, {0, 100}, 100, 1);
+         },
+         30, [](const Node& n) { EXPECT_NEAR(n.getPositionY(), 200, 0.01); }},
+        {"jump-to with two jumps is down between them", [](Node&) {},
+         [] {
+             return JumpTo::create(1.0f, {40, 0}, 80, 2);
+         },
+         30,
          [](const Node& n) {
              EXPECT_NEAR(n.getPositionX(), 20, 0.01);
              EXPECT_NEAR(n.getPositionY(), 0, 0.01);
          }},
-        {"jump-to with two jumps is up in the first", [](Node&) {}, [] { return JumpTo::create(1.0f, {40, 0}, 80, 2); }, 15,
-         [](const Node& n) { EXPECT_NEAR(n.getPositionY(), 80, 0.01); }},
+        {"jump-to with two jumps is up in the first", [](Node&) {},
+         [] {
+             return JumpTo::create(1.0f, {40, 0}, 80, 2);
+         },
+         15, [](const Node& n) { EXPECT_NEAR(n.getPositionY(), 80, 0.01); }},
         {"rotate-to turns the shorter way across 0", [](Node& n) { n.setRotation(350.0f); },
          [] { return RotateTo::create(1.0f, 10.0f); }, 30,
          [](const Node& n) { EXPECT_NEAR(std::remainder(n.getRotationSkewX(), 360.0f), 0.0f, 0.01); }},
         {"rotate-to turns the shorter way across 180", [](Node& n) { n.setRotation(-170.0f); },
          [] { return RotateTo::create(1.0f, 170.0f); }, 30,
-         [](const Node& n) { EXPECT_NEAR(std::remainder(n.getRotationSkewY() - 180.0f, 360.0f), 0.0f, 0.01); }},
-        {"rotate-to x and y angles turn separately", [](Node&) {}, [] { return RotateTo::create(1.0f, 20.0f, -10.0f); }, 30,
+         [](const Node& n) {
+             EXPECT_NEAR(std::remainder(n.getRotationSkewY() - 180.0f, 360.0f), 0.0f, 0.01);
+         }},
+        {"rotate-to x and y angles turn separately", [](Node&) {},
+         [] { return RotateTo::create(1.0f, 20.0f, -10.0f); }, 30,
          [](const Node& n) {
              EXPECT_NEAR(n.getRotationSkewX(), 10, 0.01);
              EXPECT_NEAR(n.getRotationSkewY(), -5, 0.01);
@@ -179,30 +226,48 @@ TEST_F(ActionsTest, GoesTheWayTheGameExpects) {
         {"a fade-out is half way at half time", [](Node&) {}, [] { return FadeOut::create(1.0f); }, 30,
          [](const Node& n) { EXPECT_NEAR(n.getOpacity(), 128, 1); }},
         {"a spawn's shorter child ends exactly in its own time", [](Node&) {},
-         [] { return Spawn::create(MoveBy::create(0.25f, {10, 0}), ScaleTo::create(0.5f, 2.0f)); }, 15,
+         [] {
+             return Spawn::create(MoveBy::create(0.25f, {10, 0}), ScaleTo::create(0.5f, 2.0f));
+         },
+         15,
          [](const Node& n) {
              EXPECT_EQ(n.getPositionX(), 10.0f);
              EXPECT_NEAR(n.getScaleX(), 1.5f, 0.01);
          }},
         {"moves by add up", [](Node&) {},
-         [] { return Spawn::create(MoveBy::create(1.0f, {100, 0}), MoveBy::create(0.5f, {0, 40})); }, 45,
+         [] {
+             return Spawn::create(MoveBy::create(1.0f, {100, 0}), MoveBy::create(0.5f, {0, 40}));
+         },
+         45,
          [](const Node& n) {
              EXPECT_NEAR(n.getPositionX(), 75, 0.01);
              EXPECT_NEAR(n.getPositionY(), 40, 0.01);
          }},
         {"a repeated move-by carries on from where the last round ended", [](Node&) {},
-         [] { return Repeat::create(MoveBy::create(0.5f, {10, 0}), 4); }, 75,
-         [](const Node& n) { EXPECT_NEAR(n.getPositionX(), 25, 0.01); }},
-        {"rate ease-out runs ahead", [](Node&) {}, [] { return EaseOut::create(MoveTo::create(1.0f, {100, 0}), 2.0f); }, 15,
-         [](const Node& n) { EXPECT_NEAR(n.getPositionX(), 50, 0.01); }},
-        {"rate ease-in-out starts slowly", [](Node&) {}, [] { return EaseInOut::create(MoveTo::create(1.0f, {100, 0}), 2.0f); },
+         [] {
+             return Repeat::create(MoveBy::create(0.5f, {10, 0}), 4);
+         },
+         75, [](const Node& n) { EXPECT_NEAR(n.getPositionX(), 25, 0.01); }},
+        {"rate ease-out runs ahead", [](Node&) {},
+         [] {
+             return EaseOut::create(MoveTo::create(1.0f, {100, 0}), 2.0f);
+         },
+         15, [](const Node& n) { EXPECT_NEAR(n.getPositionX(), 50, 0.01); }},
+        {"rate ease-in-out starts slowly", [](Node&) {},
+         [] {
+             return EaseInOut::create(MoveTo::create(1.0f, {100, 0}), 2.0f);
+         },
          15, [](const Node& n) { EXPECT_NEAR(n.getPositionX(), 12.5, 0.01); }},
         {"elastic ease-out overshoots", [](Node&) {},
-         [] { return EaseElasticOut::create(MoveTo::create(1.0f, {100, 0}), 0.3f); }, 6,
-         [](const Node& n) { EXPECT_NEAR(n.getPositionX(), 125, 0.01); }},
+         [] {
+             return EaseElasticOut::create(MoveTo::create(1.0f, {100, 0}), 0.3f);
+         },
+         6, [](const Node& n) { EXPECT_NEAR(n.getPositionX(), 125, 0.01); }},
         {"elastic ease-in swings back first", [](Node&) {},
-         [] { return EaseElasticIn::create(MoveTo::create(1.0f, {100, 0}), 0.3f); }, 54,
-         [](const Node& n) { EXPECT_NEAR(n.getPositionX(), -25, 0.01); }},
+         [] {
+             return EaseElasticIn::create(MoveTo::create(1.0f, {100, 0}), 0.3f);
+         },
+         54, [](const Node& n) { EXPECT_NEAR(n.getPositionX(), -25, 0.01); }},
     };
     for (const MidwayCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -227,36 +292,45 @@ struct TimingCase {
 TEST_F(ActionsTest, CallbacksFireInTheFrameTheyAreReached) {
     using Note = std::function<RefPtr<CallFunc>(const char*)>;
     const std::vector<TimingCase> cases = {
-        {"a 0.5 s delay, then a callback", [](const Note& note) { return Sequence::create(DelayTime::create(0.5f), note("A")); },
-         40, "A@30"},
+        {"a 0.5 s delay, then a callback",
+         [](const Note& note) { return Sequence::create(DelayTime::create(0.5f), note("A")); }, 40, "A@30"},
         {"a sequence that starts with a callback, and two in a row",
-         [](const Note& note) { return Sequence::create(note("A"), DelayTime::create(0.5f), note("B"), note("C")); }, 40,
-         "A@1 B@30 C@30"},
+         [](const Note& note) {
+             return Sequence::create(note("A"), DelayTime::create(0.5f), note("B"), note("C"));
+         },
+         40, "A@1 B@30 C@30"},
         {"callbacks between moves fire when the move before ends",
          [](const Note& note) {
-             return Sequence::create(MoveBy::create(0.25f, {1, 0}), note("A"), note("B"), MoveBy::create(0.25f, {1, 0}),
-                                     note("C"));
+             return Sequence::create(MoveBy::create(0.25f, {1, 0}), note("A"), note("B"),
+                                     MoveBy::create(0.25f, {1, 0}), note("C"));
          },
          40, "A@15 B@15 C@30"},
         {"a sequence of callbacks only fires them all in the first frame",
-         [](const Note& note) { return Sequence::create(note("A"), note("B"), note("C")); }, 5, "A@1 B@1 C@1"},
+         [](const Note& note) { return Sequence::create(note("A"), note("B"), note("C")); }, 5,
+         "A@1 B@1 C@1"},
         {"a zero delay, then a spawn of an eased move and a callback (it plays as the move starts)",
          [](const Note& note) {
-             return Sequence::create(DelayTime::create(0.0f),
-                                     Spawn::create(EaseElasticInOut::create(MoveTo::create(1.0f, {0, 0}), 1.0f), note("A")));
+             return Sequence::create(
+                 DelayTime::create(0.0f),
+                 Spawn::create(EaseElasticInOut::create(MoveTo::create(1.0f, {0, 0}), 1.0f), note("A")));
          },
          70, "A@1"},
-        {"a repeat of a delay and a callback", [](const Note& note) {
+        {"a repeat of a delay and a callback",
+         [](const Note& note) {
              return Repeat::create(Sequence::create(DelayTime::create(0.25f), note("A")), 3);
          },
          100, "A@15 A@30 A@45"},
         {"a repeat-forever of a callback and a delay fires as each round begins",
-         [](const Note& note) { return RepeatForever::create(Sequence::create(note("A"), DelayTime::create(0.5f))); }, 95,
-         "A@1 A@30 A@60 A@90"},
-        {"a callback on its own fires in the next frame", [](const Note& note) { return note("A"); }, 3, "A@1"},
+         [](const Note& note) {
+             return RepeatForever::create(Sequence::create(note("A"), DelayTime::create(0.5f)));
+         },
+         95, "A@1 A@30 A@60 A@90"},
+        {"a callback on its own fires in the next frame", [](const Note& note) { return note("A"); }, 3,
+         "A@1"},
         {"a callback after an animation-length delay in a longer spawn",
          [](const Note& note) {
-             return Spawn::create(DelayTime::create(1.0f), Sequence::create(DelayTime::create(0.2f), note("A")));
+             return Spawn::create(DelayTime::create(1.0f),
+                                  Sequence::create(DelayTime::create(0.2f), note("A")));
          },
          70, "A@12"},
     };
@@ -282,31 +356,49 @@ TEST_F(ActionsTest, CallbacksFireInTheFrameTheyAreReached) {
 struct CountCase {
     const char* what;
     std::vector<MakeAction> actions;
-    std::vector<std::pair<int, size_t>> counts;  // after frame f, this many run
+    std::vector<std::pair<int, size_t>> counts; // after frame f, this many run
 };
 
 TEST_F(ActionsTest, CountsRunningActionsAsTheGameSeesThem) {
     const std::vector<CountCase> cases = {
         {"a sequence counts as one until its last child ends",
-         {[] { return Sequence::create(MoveBy::create(0.5f, {1, 0}), ScaleTo::create(0.5f, 2), CallFunc::create([] {})); }},
+         {[] {
+             return Sequence::create(MoveBy::create(0.5f, {1, 0}), ScaleTo::create(0.5f, 2),
+                                     CallFunc::create([] {}));
+         }},
          {{0, 1}, {1, 1}, {30, 1}, {59, 1}, {60, 0}}},
         {"a repeat counts as one through all its rounds",
-         {[] { return Repeat::create(MoveBy::create(0.25f, {1, 0}), 3); }}, {{0, 1}, {15, 1}, {44, 1}, {45, 0}}},
+         {[] {
+             return Repeat::create(MoveBy::create(0.25f, {1, 0}), 3);
+         }},
+         {{0, 1}, {15, 1}, {44, 1}, {45, 0}}},
         {"a spawn counts as one until its longest child ends",
-         {[] { return Spawn::create(MoveBy::create(0.5f, {1, 0}), FadeOut::create(0.25f)); }}, {{15, 1}, {29, 1}, {30, 0}}},
+         {[] {
+             return Spawn::create(MoveBy::create(0.5f, {1, 0}), FadeOut::create(0.25f));
+         }},
+         {{15, 1}, {29, 1}, {30, 0}}},
         {"a repeat-forever never finishes",
-         {[] { return RepeatForever::create(Sequence::create(MoveBy::create(0.1f, {1, 0}), DelayTime::create(0.1f))); }},
+         {[] {
+             return RepeatForever::create(
+                 Sequence::create(MoveBy::create(0.1f, {1, 0}), DelayTime::create(0.1f)));
+         }},
          {{1, 1}, {600, 1}, {3000, 1}}},
         {"separate actions count separately and stop counting as each ends",
-         {[] { return MoveBy::create(0.25f, {1, 0}); }, [] { return Sequence::create(DelayTime::create(0.5f), FadeIn::create(0.0f)); },
+         {[] {
+              return MoveBy::create(0.25f, {1, 0});
+          },
+          [] { return Sequence::create(DelayTime::create(0.5f), FadeIn::create(0.0f)); },
           [] { return CallFunc::create([] {}); }},
          {{0, 3}, {1, 2}, {14, 2}, {15, 1}, {29, 1}, {30, 0}}},
-        {"a zero-length action ends in the first frame", {[] { return ScaleTo::create(0.0f, 0.0f); }}, {{0, 1}, {1, 0}}},
+        {"a zero-length action ends in the first frame",
+         {[] { return ScaleTo::create(0.0f, 0.0f); }},
+         {{0, 1}, {1, 0}}},
     };
     for (const CountCase& c : cases) {
         SCOPED_TRACE(c.what);
         Node* n = addNode();
-        for (const MakeAction& make : c.actions) n->runAction(make());
+        for (const MakeAction& make : c.actions)
+            n->runAction(make());
         int at = 0;
         for (const auto& [f, count] : c.counts) {
             tick(f - at);
@@ -315,7 +407,8 @@ TEST_F(ActionsTest, CountsRunningActionsAsTheGameSeesThem) {
         }
         n->removeFromParent();
     }
-    EXPECT_EQ(director->getActionManager()->actionCount(), 0u) << "removed nodes take their actions with them";
+    EXPECT_EQ(director->getActionManager()->actionCount(), 0u)
+        << "removed nodes take their actions with them";
 }
 
 TEST_F(ActionsTest, WaitsWhileItsNodeIsOffTheStage) {
@@ -326,7 +419,7 @@ TEST_F(ActionsTest, WaitsWhileItsNodeIsOffTheStage) {
     scene->addChild(n);
     tick(15);
     EXPECT_NEAR(n->getPositionX(), 15.0f, 0.01);
-    scene->removeChild(n.get(), false);  // off the stage, not cleaned up: it waits
+    scene->removeChild(n.get(), false); // off the stage, not cleaned up: it waits
     tick(30);
     EXPECT_NEAR(n->getPositionX(), 15.0f, 0.01);
     EXPECT_EQ(n->getNumberOfRunningActions(), 1u);
@@ -376,9 +469,11 @@ TEST(EaseCurves, PassThroughTheirKnownPoints) {
         {"rate in-out", ease::rateInOut, 0.5f, 3.0f, 0.5f},
     };
     for (const CurveCase& c : cases) {
-        EXPECT_NEAR(c.curve(c.t, c.parameter), c.expected, 1e-5) << c.what << " at " << c.t << ", parameter " << c.parameter;
+        EXPECT_NEAR(c.curve(c.t, c.parameter), c.expected, 1e-5)
+            << c.what << " at " << c.t << ", parameter " << c.parameter;
     }
-    for (auto curve : {ease::elasticIn, ease::elasticOut, ease::elasticInOut, ease::rateOut, ease::rateInOut}) {
+    for (auto curve :
+         {ease::elasticIn, ease::elasticOut, ease::elasticInOut, ease::rateOut, ease::rateInOut}) {
         for (float p : {0.2f, 0.45f, 0.8f, 1.0f, 2.0f}) {
             EXPECT_EQ(curve(0.0f, p), 0.0f);
             EXPECT_EQ(curve(1.0f, p), 1.0f);
@@ -400,14 +495,16 @@ TEST_F(ActionsTest, SplineWithTensionOneRunsStraightFromPointToPoint) {
     for (float tension : {1.0f, 0.0f}) {
         SCOPED_TRACE(tension);
         Node* n = addNode();
-        n->runAction(CardinalSplineTo::create(1.5f, path, tension));  // 30 frames a stretch
+        n->runAction(CardinalSplineTo::create(1.5f, path, tension)); // 30 frames a stretch
         float furthestOff = 0.0f;
         for (int f = 1; f <= 90; ++f) {
             tick();
             const size_t stretch = static_cast<size_t>(std::min((f - 1) / 30, 2));
-            furthestOff = std::max(furthestOff, distanceToSegment(n->getPosition(), path[stretch], path[stretch + 1]));
+            furthestOff =
+                std::max(furthestOff, distanceToSegment(n->getPosition(), path[stretch], path[stretch + 1]));
             if (f % 30 == 0) {
-                EXPECT_NEAR(n->getPosition().distance(path[static_cast<size_t>(f / 30)]), 0.0f, 0.01) << "through the points";
+                EXPECT_NEAR(n->getPosition().distance(path[static_cast<size_t>(f / 30)]), 0.0f, 0.01)
+                    << "through the points";
             }
         }
         EXPECT_EQ(n->getPosition(), path.back());
@@ -425,7 +522,8 @@ TEST_F(ActionsTest, LoopStaysInStepWithTheClockForAMinute) {
     // Moves of 0.31 s and 0.45 s, and rounds of 0.76 s, end partway through frames; what comes
     // next starts with the rest of that frame, so after a minute the node is where the clock says.
     Node* n = addNode();
-    n->runAction(RepeatForever::create(Sequence::create(MoveBy::create(0.31f, {10, 0}), MoveBy::create(0.45f, {-10, 0}))));
+    n->runAction(RepeatForever::create(
+        Sequence::create(MoveBy::create(0.31f, {10, 0}), MoveBy::create(0.45f, {-10, 0}))));
     double clock = 0.0;
     for (int f = 1; f <= 3600 + 20; ++f) {
         tick();
@@ -444,7 +542,8 @@ TEST_F(ActionsTest, DropLoopComesBackToItsStartEveryRound) {
     n->setScale(0.3f);
     n->runAction(RepeatForever::create(
         Sequence::create(Spawn::create(ScaleTo::create(1.0f, 0.3f), MoveBy::create(1.0f, {0, -5})),
-                         Spawn::create(ScaleTo::create(1.0f, 0.0f), MoveBy::create(1.0f, {0, -5})), MoveBy::create(0.0f, {0, 10}))));
+                         Spawn::create(ScaleTo::create(1.0f, 0.0f), MoveBy::create(1.0f, {0, -5})),
+                         MoveBy::create(0.0f, {0, 10}))));
     for (int round = 1; round <= 10; ++round) {
         tick(60);
         EXPECT_NEAR(n->getPositionY(), 395, 0.01) << "round " << round;
@@ -476,9 +575,9 @@ TEST_F(ActionsTest, AnActionStartedFromACallbackBeginsInTheNextFrameWhereverItsN
     // other node's actions are stepped before or after the callback's in this one.
     const struct {
         const char* what;
-        bool otherFirst;  // the other node got its actions before the one with the callback
-        bool otherBusy;   // ... and is running one when the callback starts the new ones
-        bool stopFirst;   // the callback stops the other node's actions before starting new ones
+        bool otherFirst; // the other node got its actions before the one with the callback
+        bool otherBusy;  // ... and is running one when the callback starts the new ones
+        bool stopFirst;  // the callback stops the other node's actions before starting new ones
     } cases[] = {
         {"other node without actions", false, false, false},
         {"other node stepped before", true, true, false},
@@ -499,10 +598,11 @@ TEST_F(ActionsTest, AnActionStartedFromACallbackBeginsInTheNextFrameWhereverItsN
         auto busy = [] { return RepeatForever::create(DelayTime::create(1.0f)); };
         if (c.otherBusy && c.otherFirst) other->runAction(busy());
         caller->runAction(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&, other] {
-            if (c.stopFirst) other->stopAllActions();
-            other->runAction(note("B"));
-            other->runAction(Sequence::create(DelayTime::create(0.25f), note("C")));
-        })));
+                                               if (c.stopFirst) other->stopAllActions();
+                                               other->runAction(note("B"));
+                                               other->runAction(
+                                                   Sequence::create(DelayTime::create(0.25f), note("C")));
+                                           })));
         if (c.otherBusy && !c.otherFirst) other->runAction(busy());
         tick(40);
         EXPECT_EQ(heard, "B@16 C@30");
@@ -514,7 +614,8 @@ TEST_F(ActionsTest, AnActionStartedFromACallbackBeginsInTheNextFrameWhereverItsN
 struct RemovalCase {
     const char* what;
     // The node's actions; late() makes a callback that must never fire.
-    std::function<std::vector<RefPtr<Action>>(Node* node, const std::function<RefPtr<CallFunc>()>& late)> make;
+    std::function<std::vector<RefPtr<Action>>(Node* node, const std::function<RefPtr<CallFunc>()>& late)>
+        make;
     int removedInFrame;
 };
 
@@ -523,37 +624,41 @@ TEST_F(ActionsTest, NodeRemovedByItsOwnActionIsGoneSafely) {
     const std::vector<RemovalCase> cases = {
         {"remove-self at the end of a sequence",
          [](Node*, const Late&) {
-             return std::vector<RefPtr<Action>>{Sequence::create(DelayTime::create(0.25f), RemoveSelf::create())};
+             return std::vector<RefPtr<Action>>{
+                 Sequence::create(DelayTime::create(0.25f), RemoveSelf::create())};
          },
          15},
         {"remove-self in the middle of a sequence",
          [](Node*, const Late& late) {
-             return std::vector<RefPtr<Action>>{
-                 Sequence::create(FadeOut::create(0.25f), RemoveSelf::create(), late(), MoveBy::create(1, {1, 1}), late())};
+             return std::vector<RefPtr<Action>>{Sequence::create(FadeOut::create(0.25f), RemoveSelf::create(),
+                                                                 late(), MoveBy::create(1, {1, 1}), late())};
          },
          15},
         {"remove-self inside a repeat-forever, with actions started after it",
          [](Node*, const Late& late) {
-             return std::vector<RefPtr<Action>>{RepeatForever::create(Sequence::create(DelayTime::create(0.5f), RemoveSelf::create())),
-                                                Sequence::create(DelayTime::create(0.5f), late()), MoveBy::create(2, {5, 5})};
+             return std::vector<RefPtr<Action>>{
+                 RepeatForever::create(Sequence::create(DelayTime::create(0.5f), RemoveSelf::create())),
+                 Sequence::create(DelayTime::create(0.5f), late()), MoveBy::create(2, {5, 5})};
          },
          30},
         {"a callback that removes the node's parent",
          [](Node* node, const Late& late) {
              return std::vector<RefPtr<Action>>{
-                 Sequence::create(DelayTime::create(0.1f), CallFunc::create([node] { node->getParent()->removeFromParent(); }),
+                 Sequence::create(DelayTime::create(0.1f),
+                                  CallFunc::create([node] { node->getParent()->removeFromParent(); }),
                                   late()),
                  Spawn::create(DelayTime::create(1), Sequence::create(DelayTime::create(0.1f), late()))};
          },
          6},
         {"a callback that stops the node's actions and then removes it",
          [](Node* node, const Late& late) {
-             return std::vector<RefPtr<Action>>{Sequence::create(DelayTime::create(0.2f), CallFunc::create([node] {
-                                                                     node->stopAllActions();
-                                                                     node->runAction(MoveBy::create(1, {1, 0}));
-                                                                     node->removeFromParent();
-                                                                 }),
-                                                                 late())};
+             return std::vector<RefPtr<Action>>{
+                 Sequence::create(DelayTime::create(0.2f), CallFunc::create([node] {
+                                      node->stopAllActions();
+                                      node->runAction(MoveBy::create(1, {1, 0}));
+                                      node->removeFromParent();
+                                  }),
+                                  late())};
          },
          12},
     };
@@ -572,7 +677,8 @@ TEST_F(ActionsTest, NodeRemovedByItsOwnActionIsGoneSafely) {
         doomed.reset();
         node->scheduleOnce([&lateCalls](float) { ++lateCalls; }, 1.0f, "later");
         Late late = [&lateCalls] { return CallFunc::create([&lateCalls] { ++lateCalls; }); };
-        for (auto& a : c.make(node, late)) node->runAction(a);
+        for (auto& a : c.make(node, late))
+            node->runAction(a);
 
         tick(c.removedInFrame - 1);
         EXPECT_EQ(destroyed, 0) << "still there one frame before";

@@ -28,18 +28,20 @@ std::vector<uint8_t> wavTone(double seconds) {
     std::vector<uint8_t> out(44 + size_t{samples} * 2);
     size_t at = 0;
     auto put = [&](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out[at++] = static_cast<uint8_t>(v >> (8 * i));
+        for (int i = 0; i < bytes; ++i)
+            out[at++] = static_cast<uint8_t>(v >> (8 * i));
     };
-    auto tag = [&](const char (&t)[5]) {
-        for (int i = 0; i < 4; ++i) out[at++] = static_cast<uint8_t>(t[i]);
+    auto tag = [&](const char(&t)[5]) {
+        for (int i = 0; i < 4; ++i)
+            out[at++] = static_cast<uint8_t>(t[i]);
     };
     tag("RIFF");
     put(36 + samples * 2, 4);
     tag("WAVE");
     tag("fmt ");
     put(16, 4);
-    put(1, 2);  // PCM
-    put(1, 2);  // mono
+    put(1, 2); // PCM
+    put(1, 2); // mono
     put(rate, 4);
     put(rate * 2, 4);
     put(2, 2);
@@ -47,7 +49,9 @@ std::vector<uint8_t> wavTone(double seconds) {
     tag("data");
     put(samples * 2, 4);
     for (uint32_t i = 0; i < samples; ++i) {
-        put(static_cast<uint16_t>(static_cast<int16_t>(6000 * std::sin(2 * std::numbers::pi * 440 * i / rate))), 2);
+        put(static_cast<uint16_t>(
+                static_cast<int16_t>(6000 * std::sin(2 * std::numbers::pi * 440 * i / rate))),
+            2);
     }
     return out;
 }
@@ -127,7 +131,8 @@ TEST_P(AudioIdRules, StaleIdsNeverStopANewerSoundOnTheirOldVoice) {
     EXPECT_FALSE(playing(third));
     const uint32_t fourth = audio->playEffect("long.wav", true);
     EXPECT_GT(fourth, third);
-    for (uint32_t old : {first, second, third}) audio->stopEffect(old);
+    for (uint32_t old : {first, second, third})
+        audio->stopEffect(old);
     EXPECT_TRUE(playing(fourth));
     audio->stopEffect(fourth);
     EXPECT_FALSE(playing(fourth));
@@ -145,8 +150,10 @@ TEST_P(AudioIdRules, AnIdWhoseSoundEndedStopsNothing) {
 TEST_P(AudioIdRules, VoicesAreAddedWhenAllAreBusy) {
     std::vector<uint32_t> ids;
     const int count = AudioBackend::kInitialVoices + AudioBackend::kVoicesAddedWhenFull + 3;
-    for (int i = 0; i < count; ++i) ids.push_back(audio->playEffect("long.wav", true));
-    for (uint32_t id : ids) EXPECT_TRUE(playing(id)) << "effect " << id;
+    for (int i = 0; i < count; ++i)
+        ids.push_back(audio->playEffect("long.wav", true));
+    for (uint32_t id : ids)
+        EXPECT_TRUE(playing(id)) << "effect " << id;
     // Each id stops its own sound and nothing else.
     for (size_t i = 0; i < ids.size(); ++i) {
         audio->stopEffect(ids[i]);
@@ -195,14 +202,17 @@ TEST_P(AudioIdRules, EveryCallWritesItsTraceLine) {
     audio->pauseAllEffects();
     audio->resumeAllEffects();
     const std::vector<std::string> expected = {
-        "music long.wav loop", "music short.wav", "music-pause", "music-resume", "music-stop",
-        "music-volume 1.17549e-38", "sfx-volume 0", "sfx-volume 1", "sfx 1 long.wav loop", "sfx 2 short.wav",
-        "sfx-stop 1", "sfx-stop-all", "sfx-pause-all", "sfx-resume-all",
+        "music long.wav loop", "music short.wav",          "music-pause",  "music-resume",
+        "music-stop",          "music-volume 1.17549e-38", "sfx-volume 0", "sfx-volume 1",
+        "sfx 1 long.wav loop", "sfx 2 short.wav",          "sfx-stop 1",   "sfx-stop-all",
+        "sfx-pause-all",       "sfx-resume-all",
     };
     EXPECT_EQ(trace.lines, expected);
 }
 
-std::string kindName(const ::testing::TestParamInfo<Kind>& kind) { return kind.param == Kind::Sdl ? "Sdl" : "Recording"; }
+std::string kindName(const ::testing::TestParamInfo<Kind>& kind) {
+    return kind.param == Kind::Sdl ? "Sdl" : "Recording";
+}
 INSTANTIATE_TEST_SUITE_P(Backends, AudioIdRules, ::testing::Values(Kind::Recording, Kind::Sdl), kindName);
 
 // --- The recording backend's books ------------------------------------------------------------
@@ -225,7 +235,7 @@ TEST_F(AudioTest, RecordingKeepsLoopFlagsParametersPausesAndVolumes) {
     EXPECT_FALSE(rec->music().playing);
 
     audio->playEffect("long.wav", true, 1.5f, -0.5f, 0.25f);
-    audio->playEffect("short.wav", false, 1.0f, 3.0f, -1.0f);  // pan and gain out of range
+    audio->playEffect("short.wav", false, 1.0f, 3.0f, -1.0f); // pan and gain out of range
     ASSERT_EQ(rec->busyVoiceCount(), 2);
     const auto& v0 = rec->voices()[0];
     const auto& v1 = rec->voices()[1];
@@ -247,7 +257,8 @@ TEST_F(AudioTest, RecordingKeepsLoopFlagsParametersPausesAndVolumes) {
 
     const struct {
         float set, expected;
-    } volumes[] = {{0.5f, 0.5f}, {1.17549435e-38f, 1.17549435e-38f}, {-1.0f, 0.0f}, {7.0f, 1.0f}, {NAN, 0.0f}};
+    } volumes[] = {
+        {0.5f, 0.5f}, {1.17549435e-38f, 1.17549435e-38f}, {-1.0f, 0.0f}, {7.0f, 1.0f}, {NAN, 0.0f}};
     for (const auto& v : volumes) {
         audio->setBackgroundMusicVolume(v.set);
         audio->setEffectsVolume(v.set);
@@ -274,7 +285,7 @@ TEST_F(SdlAudioTest, LoopingSoundsOutliveTheirLengthAndOneShotsEnd) {
     const uint32_t looped = audio->playEffect("short.wav", true);
     const uint32_t once = audio->playEffect("short.wav", false);
     EXPECT_TRUE(waitUntilEnded(once));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // five times the sound's length
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // five times the sound's length
     EXPECT_TRUE(audio->isEffectPlaying(looped));
 }
 

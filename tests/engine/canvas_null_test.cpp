@@ -22,7 +22,7 @@ TEST(CanvasWithoutGpu, QueuesPassesAndTheNullRendererCountsThem) {
         EXPECT_STREQ(canvas->engineTypeName(), "Canvas");
         EXPECT_EQ(canvas->getContentSize(), (Size{64, 32}));
         EXPECT_EQ(canvas->getAnchorPoint(), (Vec2{0.5f, 0.5f}));
-        EXPECT_TRUE(canvas->hasPendingDrawing());  // the first clear
+        EXPECT_TRUE(canvas->hasPendingDrawing()); // the first clear
 
         auto stamp = Sprite::create();
         stamp->setTextureRect({0, 0, 4, 4});
@@ -31,7 +31,7 @@ TEST(CanvasWithoutGpu, QueuesPassesAndTheNullRendererCountsThem) {
         canvas->drawNode(stamp.get());
         canvas->drawNode(nullptr);
         canvas->end();
-        canvas->flush();  // the clear and the drawing share one pass
+        canvas->flush(); // the clear and the drawing share one pass
         EXPECT_EQ(counts->targetPasses(), 1u);
         EXPECT_FALSE(canvas->hasPendingDrawing());
 
@@ -40,7 +40,7 @@ TEST(CanvasWithoutGpu, QueuesPassesAndTheNullRendererCountsThem) {
         canvas->clear(1, 1, 1, 1);
         canvas->flush();
         EXPECT_EQ(counts->targetPasses(), 2u);
-        canvas->flush();  // nothing queued: nothing done
+        canvas->flush(); // nothing queued: nothing done
         EXPECT_EQ(counts->targetPasses(), 2u);
     }
     Director::destroyInstance();

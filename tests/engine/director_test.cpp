@@ -59,12 +59,13 @@ TEST_F(DirectorTest, ReplaceWithoutTransitionHappensInTheNextFrame) {
     }
     auto next = Scene::create();
     int frame = 0, firedAt = -1;
-    next->scheduleOnce([&](float) { firedAt = frame; }, 0.5f, "t");  // armed before it runs, as an init does
+    next->scheduleOnce([&](float) { firedAt = frame; }, 0.5f, "t"); // armed before it runs, as an init does
     std::vector<Scene*> started;
     director->setSceneStartedCallback([&](Scene* s) { started.push_back(s); });
 
     director->replaceScene(next);
-    EXPECT_EQ(director->getRunningScene(), scene) << "nothing changes before the next frame's transition step";
+    EXPECT_EQ(director->getRunningScene(), scene)
+        << "nothing changes before the next frame's transition step";
     ++frame;
     director->tick(kFrame);
     EXPECT_EQ(director->getRunningScene(), next.get());
@@ -256,18 +257,17 @@ TEST_F(DirectorTest, TickOrder) {
 }
 
 struct SurfaceCase {
-    Size frame;   // window pixels
-    Size design;  // design points
+    Size frame;  // window pixels
+    Size design; // design points
 };
 
 TEST_F(DirectorTest, DesignResolutionWithExactFit) {
     EXPECT_FLOAT_EQ(director->getAnimationInterval(), 1.0f / 60.0f) << "the host's default frame";
     const SurfaceCase cases[] = {
-        {{768, 1024}, {768, 1024}},
-        {{1536, 2048}, {768, 1024}},
-        {{1080, 1920}, {768, 1024}},  // a tall phone: stretched more in y than in x
-        {{2048, 1536}, {1024, 768}},  // landscape
-        {{1280, 720}, {1024, 768}},   // squashed in y
+        {{768, 1024}, {768, 1024}},  {{1536, 2048}, {768, 1024}},
+        {{1080, 1920}, {768, 1024}}, // a tall phone: stretched more in y than in x
+        {{2048, 1536}, {1024, 768}}, // landscape
+        {{1280, 720}, {1024, 768}},  // squashed in y
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(int(c.frame.width)) + "x" + std::to_string(int(c.frame.height)));
@@ -284,7 +284,10 @@ TEST_F(DirectorTest, DesignResolutionWithExactFit) {
         const float fw = c.frame.width, fh = c.frame.height, dw = c.design.width, dh = c.design.height;
         const struct {
             Vec2 pixels, gl;
-        } points[] = {{{0, 0}, {0, dh}}, {{fw, fh}, {dw, 0}}, {{0, fh}, {0, 0}}, {{fw / 2, fh / 2}, {dw / 2, dh / 2}},
+        } points[] = {{{0, 0}, {0, dh}},
+                      {{fw, fh}, {dw, 0}},
+                      {{0, fh}, {0, 0}},
+                      {{fw / 2, fh / 2}, {dw / 2, dh / 2}},
                       {{fw / 4, fh / 8}, {dw / 4, dh * 7 / 8}}};
         for (const auto& p : points) {
             const Vec2 gl = director->convertToGL(view->windowPixelsToView(p.pixels));

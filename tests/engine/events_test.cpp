@@ -56,7 +56,8 @@ protected:
     // What was heard since the last call, space separated.
     std::string take() {
         std::string s;
-        for (const auto& h : heard) s += (s.empty() ? "" : " ") + h;
+        for (const auto& h : heard)
+            s += (s.empty() ? "" : " ") + h;
         heard.clear();
         return s;
     }
@@ -76,17 +77,17 @@ protected:
 
 struct NodeSpec {
     const char* name;
-    const char* parent;  // "scene" for the scene's children
+    const char* parent; // "scene" for the scene's children
     int z;
-    int listeners = 1;  // a second listener on the node is called name + "'"
+    int listeners = 1; // a second listener on the node is called name + "'"
     bool hidden = false;
 };
 
 struct PriorityCase {
     const char* what;
     std::vector<NodeSpec> nodes;
-    std::vector<const char*> reorderedLater;  // setLocalZOrder with the same z, in this order
-    const char* expected;                     // listener names in the order they hear
+    std::vector<const char*> reorderedLater; // setLocalZOrder with the same z, in this order
+    const char* expected;                    // listener names in the order they hear
     friend void PrintTo(const PriorityCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -105,11 +106,13 @@ TEST_P(PriorityTest, TopmostNodeHearsFirst) {
             listenKeys(n, name);
         }
     }
-    for (const char* name : c.reorderedLater) nodes.at(name)->setLocalZOrder(nodes.at(name)->getLocalZOrder());
+    for (const char* name : c.reorderedLater)
+        nodes.at(name)->setLocalZOrder(nodes.at(name)->getLocalZOrder());
 
     auto names = [this](const std::string& suffix) {
         std::string s;
-        for (const auto& h : heard) s += (s.empty() ? "" : " ") + h.substr(0, h.size() - suffix.size());
+        for (const auto& h : heard)
+            s += (s.empty() ? "" : " ") + h.substr(0, h.size() - suffix.size());
         heard.clear();
         return s;
     };
@@ -121,26 +124,47 @@ TEST_P(PriorityTest, TopmostNodeHearsFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     SceneGraph, PriorityTest,
-    ::testing::Values(
-        PriorityCase{"siblings of one z-order: the later arrival is on top",
-                     {{"A", "scene", 0}, {"B", "scene", 0}, {"C", "scene", 0}}, {}, "C B A"},
-        PriorityCase{"a higher z-order is on top whatever the arrival",
-                     {{"A", "scene", 5}, {"B", "scene", -1}, {"C", "scene", 0}}, {}, "A C B"},
-        PriorityCase{"a child is above its parent, a negative child below it",
-                     {{"P", "scene", 0}, {"Pup", "P", 1}, {"Pdown", "P", -1}}, {}, "Pup P Pdown"},
-        PriorityCase{"a subtree stays under a higher sibling, however high its children",
-                     {{"A", "scene", 0}, {"A1", "A", 100}, {"B", "scene", 1}}, {}, "B A1 A"},
-        PriorityCase{"a deeper tree",
-                     {{"F", "scene", -3}, {"A", "scene", 0}, {"B", "A", -1}, {"C", "B", 5}, {"D", "A", 2}, {"E", "A", 2}},
-                     {}, "E D A C B F"},
-        PriorityCase{"the scene itself sits between its negative and its other children",
-                     {{"scene", nullptr, 0}, {"A", "scene", -1}, {"B", "scene", 0}}, {}, "B scene A"},
-        PriorityCase{"setting the same z-order again puts the node last among its z-order",
-                     {{"A", "scene", 0}, {"B", "scene", 0}, {"C", "scene", 0}}, {"A"}, "A C B"},
-        PriorityCase{"listeners of one node hear in the order they were registered",
-                     {{"A", "scene", 0, 2}, {"B", "scene", 0}}, {}, "B A A'"},
-        PriorityCase{"a hidden node keeps its place and its listeners",
-                     {{"A", "scene", 0}, {"B", "scene", 0, 1, true}, {"B1", "B", 0}}, {}, "B1 B A"}),
+    ::testing::Values(PriorityCase{"siblings of one z-order: the later arrival is on top",
+                                   {{"A", "scene", 0}, {"B", "scene", 0}, {"C", "scene", 0}},
+                                   {},
+                                   "C B A"},
+                      PriorityCase{"a higher z-order is on top whatever the arrival",
+                                   {{"A", "scene", 5}, {"B", "scene", -1}, {"C", "scene", 0}},
+                                   {},
+                                   "A C B"},
+                      PriorityCase{"a child is above its parent, a negative child below it",
+                                   {{"P", "scene", 0}, {"Pup", "P", 1}, {"Pdown", "P", -1}},
+                                   {},
+                                   "Pup P Pdown"},
+                      PriorityCase{"a subtree stays under a higher sibling, however high its children",
+                                   {{"A", "scene", 0}, {"A1", "A", 100}, {"B", "scene", 1}},
+                                   {},
+                                   "B A1 A"},
+                      PriorityCase{"a deeper tree",
+                                   {{"F", "scene", -3},
+                                    {"A", "scene", 0},
+                                    {"B", "A", -1},
+                                    {"C", "B", 5},
+                                    {"D", "A", 2},
+                                    {"E", "A", 2}},
+                                   {},
+                                   "E D A C B F"},
+                      PriorityCase{"the scene itself sits between its negative and its other children",
+                                   {{"scene", nullptr, 0}, {"A", "scene", -1}, {"B", "scene", 0}},
+                                   {},
+                                   "B scene A"},
+                      PriorityCase{"setting the same z-order again puts the node last among its z-order",
+                                   {{"A", "scene", 0}, {"B", "scene", 0}, {"C", "scene", 0}},
+                                   {"A"},
+                                   "A C B"},
+                      PriorityCase{"listeners of one node hear in the order they were registered",
+                                   {{"A", "scene", 0, 2}, {"B", "scene", 0}},
+                                   {},
+                                   "B A A'"},
+                      PriorityCase{"a hidden node keeps its place and its listeners",
+                                   {{"A", "scene", 0}, {"B", "scene", 0, 1, true}, {"B1", "B", 0}},
+                                   {},
+                                   "B1 B A"}),
     [](const ::testing::TestParamInfo<PriorityCase>& param) { return "case" + std::to_string(param.index); });
 
 // --- Claimed touches -----------------------------------------------------------------------
@@ -152,7 +176,7 @@ TEST_F(EventsTest, OnlyClaimersFollowATouch) {
     claims["B"] = false;
 
     dispatcher()->dispatchTouchBegan(1, {5, 5});
-    EXPECT_EQ(take(), "C:began B:began A:began");  // not swallowed: everyone sees the began
+    EXPECT_EQ(take(), "C:began B:began A:began"); // not swallowed: everyone sees the began
     dispatcher()->dispatchTouchMoved(1, {6, 6});
     EXPECT_EQ(take(), "C:moved A:moved");
     dispatcher()->dispatchTouchEnded(1, {6, 6});
@@ -209,9 +233,9 @@ TEST_F(EventsTest, TouchLocationsConvertToGLAndIntoASqueezedLayer) {
     dispatcher()->addEventListenerWithSceneGraphPriority(l, layer.get());
 
     const LocationCase cases[] = {
-        {{384, 512}, {384, 512}, {384, 512}},     // the centre does not move
-        {{0, 1024}, {0, 0}, {0, -128}},           // the screen's bottom edge lies below the layer's
-        {{768, 102.4f}, {768, 921.6f}, {768, 1024}},  // the layer's top edge
+        {{384, 512}, {384, 512}, {384, 512}},        // the centre does not move
+        {{0, 1024}, {0, 0}, {0, -128}},              // the screen's bottom edge lies below the layer's
+        {{768, 102.4f}, {768, 921.6f}, {768, 1024}}, // the layer's top edge
         {{100, 24}, {100, 1000}, {100, 1122}},
     };
     for (const auto& c : cases) {
@@ -238,7 +262,7 @@ TEST_F(EventsTest, TouchLocationsConvertToGLAndIntoASqueezedLayer) {
 
 struct GateCase {
     const char* what;
-    std::function<void(EventDispatcher&, Node* gated, EventListener* touch, EventListener* key)> close, open;
+    std::function<void(EventDispatcher&, Node*gated, EventListener*touch, EventListener*key)> close, open;
     const char* touchesWhileClosed;
     const char* keysWhileClosed;
     const char* touchesAfterOpening;
@@ -273,8 +297,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GateCase{"the global switch",
                  [](EventDispatcher& d, Node*, EventListener*, EventListener*) { d.setEnabled(false); },
-                 [](EventDispatcher& d, Node*, EventListener*, EventListener*) { d.setEnabled(true); }, "", "",
-                 "B:began A:began B:ended A:ended", "B:key6 A:key6"},
+                 [](EventDispatcher& d, Node*, EventListener*, EventListener*) { d.setEnabled(true); }, "",
+                 "", "B:began A:began B:ended A:ended", "B:key6 A:key6"},
         GateCase{"the listeners' own flags",
                  [](EventDispatcher&, Node*, EventListener* tl, EventListener* kl) {
                      tl->setEnabled(false);
@@ -290,7 +314,9 @@ INSTANTIATE_TEST_SUITE_P(
                  [](EventDispatcher&, Node*, EventListener* tl, EventListener*) { tl->setEnabled(true); },
                  "B:began B:ended", "B:key6 A:key6", "B:began A:began B:ended A:ended", "B:key6 A:key6"},
         GateCase{"the node off the stage",
-                 [](EventDispatcher&, Node* n, EventListener*, EventListener*) { n->removeFromParentAndCleanup(false); },
+                 [](EventDispatcher&, Node* n, EventListener*, EventListener*) {
+                     n->removeFromParentAndCleanup(false);
+                 },
                  // Back on the stage, and now the last arrival: on top.
                  [](EventDispatcher&, Node* n, EventListener*, EventListener*) {
                      Director::getInstance()->getRunningScene()->addChild(n, 1);
@@ -300,8 +326,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct MidGestureCase {
     const char* what;
-    bool closeInsideBegan;  // else between the began and the end
-    bool wholeDispatcher;   // else only the top listener's own flag
+    bool closeInsideBegan; // else between the began and the end
+    bool wholeDispatcher;  // else only the top listener's own flag
     const char* began;
     const char* end;
 };
@@ -351,7 +377,7 @@ TEST_F(EventsTest, NothingIsDeliveredDuringATransitionOrAfterTheEnd) {
     scene->addChild(oldLayer);
     listenTouches(oldLayer.get(), "old");
     listenKeys(oldLayer.get(), "old");
-    dispatcher()->dispatchTouchBegan(1, {1, 1});  // claimed before the fade, ended during it
+    dispatcher()->dispatchTouchBegan(1, {1, 1}); // claimed before the fade, ended during it
     EXPECT_EQ(take(), "old:began");
 
     // The incoming scene registers its listener before it is shown, as a scene's init would.
@@ -403,7 +429,7 @@ TEST_F(EventsTest, BeganHandlerRemovesItsOwnNodeAndAnother) {
         mid->removeFromParent();
         EXPECT_TRUE(midGone) << "nothing else holds the other node";
         EXPECT_FALSE(topGone) << "the node is kept alive while its own callback runs";
-        self->setTag(7);  // still usable: a sanitizer build catches a use after free here
+        self->setTag(7); // still usable: a sanitizer build catches a use after free here
     };
     dispatcher()->dispatchTouchBegan(1, {1, 1});
     EXPECT_EQ(take(), "top:began low:began") << "the removed node's listener hears nothing more";
@@ -449,7 +475,8 @@ TEST_F(EventsTest, ListenersDieWithTheirNode) {
              n->removeFromParentAndCleanup(false);
              n.reset();
          }},
-        {"its scene replaced", [](Director* d, RefPtr<Node>&) {
+        {"its scene replaced",
+         [](Director* d, RefPtr<Node>&) {
              d->replaceScene(Scene::create());
              d->tick(kFrame);
          }},
@@ -473,7 +500,7 @@ TEST_F(EventsTest, ListenersDieWithTheirNode) {
 TEST_F(EventsTest, BackKeyIsCodeSix) {
     listenKeys(addNode(scene, 0), "A");
     dispatcher()->dispatchKeyReleased(KeyCode::Back);
-    dispatcher()->dispatchKeyPressed(KeyCode::Back);  // the game listens to releases only
+    dispatcher()->dispatchKeyPressed(KeyCode::Back); // the game listens to releases only
     EXPECT_EQ(take(), "A:key6");
 }
 

@@ -37,8 +37,12 @@ public:
         s << v;
         return raw(key, "<real>" + s.str() + "</real>");
     }
-    PlistText& integer(const std::string& key, long v) { return raw(key, "<integer>" + std::to_string(v) + "</integer>"); }
-    PlistText& string(const std::string& key, const std::string& v) { return raw(key, "<string>" + v + "</string>"); }
+    PlistText& integer(const std::string& key, long v) {
+        return raw(key, "<integer>" + std::to_string(v) + "</integer>");
+    }
+    PlistText& string(const std::string& key, const std::string& v) {
+        return raw(key, "<string>" + v + "</string>");
+    }
     PlistText& raw(const std::string& key, const std::string& element) {
         entries_[key] = element;
         return *this;
@@ -49,7 +53,8 @@ public:
     }
     std::string xml() const {
         std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
-        for (const auto& [k, v] : entries_) out += "  <key>" + k + "</key>" + v + "\n";
+        for (const auto& [k, v] : entries_)
+            out += "  <key>" + k + "</key>" + v + "\n";
         return out + "</dict>\n</plist>\n";
     }
 
@@ -73,17 +78,24 @@ std::vector<uint8_t> toBinaryPlist(const std::string& xml) {
 std::vector<uint8_t> tiffPicture(int w, int h) {
     std::vector<uint8_t> out;
     auto put = [&](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(static_cast<uint8_t>(v >> (8 * i)));
     };
     const uint32_t entries = 10, bitsAt = 8 + 2 + entries * 12 + 4, dataAt = bitsAt + 8;
     put('I' | ('I' << 8), 2);
     put(42, 2);
     put(8, 4);
     put(entries, 2);
-    const uint32_t table[][4] = {{256, 3, 1, static_cast<uint32_t>(w)}, {257, 3, 1, static_cast<uint32_t>(h)},
-                                 {258, 3, 4, bitsAt}, {259, 3, 1, 1}, {262, 3, 1, 2}, {273, 4, 1, dataAt},
-                                 {277, 3, 1, 4}, {278, 3, 1, static_cast<uint32_t>(h)},
-                                 {279, 4, 1, static_cast<uint32_t>(w * h * 4)}, {338, 3, 1, 2}};
+    const uint32_t table[][4] = {{256, 3, 1, static_cast<uint32_t>(w)},
+                                 {257, 3, 1, static_cast<uint32_t>(h)},
+                                 {258, 3, 4, bitsAt},
+                                 {259, 3, 1, 1},
+                                 {262, 3, 1, 2},
+                                 {273, 4, 1, dataAt},
+                                 {277, 3, 1, 4},
+                                 {278, 3, 1, static_cast<uint32_t>(h)},
+                                 {279, 4, 1, static_cast<uint32_t>(w * h * 4)},
+                                 {338, 3, 1, 2}};
     for (const auto& e : table) {
         put(e[0], 2);
         put(e[1], 2);
@@ -91,7 +103,8 @@ std::vector<uint8_t> tiffPicture(int w, int h) {
         put(e[3], 4);
     }
     put(0, 4);
-    for (int i = 0; i < 4; ++i) put(8, 2);
+    for (int i = 0; i < 4; ++i)
+        put(8, 2);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const bool top = y < h / 2;
@@ -129,7 +142,7 @@ std::string base64(const std::vector<uint8_t>& in) {
         out += alphabet[(n >> 12) & 63];
         out += i + 1 < in.size() ? alphabet[(n >> 6) & 63] : '=';
         out += i + 2 < in.size() ? alphabet[n & 63] : '=';
-        if (i % 57 == 54) out += '\n';  // tools wrap the text in lines
+        if (i % 57 == 54) out += '\n'; // tools wrap the text in lines
     }
     return out;
 }
@@ -184,24 +197,61 @@ protected:
 TEST_F(ParticlesTest, EveryKeyOfADescriptionLandsInTheSettingsFromXmlAndBinary) {
     PlistText p;
     // Integers where reals are expected, as sloppy tools write them, and a number as a string.
-    p.integer("emitterType", 1).integer("maxParticles", 150).real("duration", 2.5).real("particleLifespan", 1.25)
-        .real("particleLifespanVariance", 0.25).integer("angle", 90).real("angleVariance", 30)
-        .real("sourcePositionx", 160).real("sourcePositiony", 240).real("sourcePositionVariancex", 7)
-        .real("sourcePositionVariancey", 8).integer("speed", 120).real("speedVariance", 11).real("gravityx", -5)
-        .real("gravityy", -500).real("radialAcceleration", 13).real("radialAccelVariance", 14)
-        .real("tangentialAcceleration", 15).real("tangentialAccelVariance", 16).raw("rotationIsDir", "<true/>")
-        .real("maxRadius", 100).real("maxRadiusVariance", 10).real("minRadius", 3).real("minRadiusVariance", 2)
-        .real("rotatePerSecond", 45).real("rotatePerSecondVariance", 5).real("startParticleSize", 32)
-        .real("startParticleSizeVariance", 4).real("finishParticleSize", 8).real("finishParticleSizeVariance", 2)
-        .real("rotationStart", 10).real("rotationStartVariance", 1).real("rotationEnd", 350)
-        .real("rotationEndVariance", 3).real("startColorRed", 0.1).real("startColorGreen", 0.2)
-        .real("startColorBlue", 0.3).real("startColorAlpha", 0.4).real("startColorVarianceRed", 0.01)
-        .real("startColorVarianceGreen", 0.02).real("startColorVarianceBlue", 0.03)
-        .real("startColorVarianceAlpha", 0.04).real("finishColorRed", 0.5).real("finishColorGreen", 0.6)
-        .real("finishColorBlue", 0.7).string("finishColorAlpha", "0.8").real("finishColorVarianceRed", 0.05)
-        .real("finishColorVarianceGreen", 0.06).real("finishColorVarianceBlue", 0.07)
-        .real("finishColorVarianceAlpha", 0.08).integer("blendFuncSource", 770).integer("blendFuncDestination", 1)
-        .integer("positionType", 2).integer("yCoordFlipped", -1).string("textureFileName", "spark.png");
+    p.integer("emitterType", 1)
+        .integer("maxParticles", 150)
+        .real("duration", 2.5)
+        .real("particleLifespan", 1.25)
+        .real("particleLifespanVariance", 0.25)
+        .integer("angle", 90)
+        .real("angleVariance", 30)
+        .real("sourcePositionx", 160)
+        .real("sourcePositiony", 240)
+        .real("sourcePositionVariancex", 7)
+        .real("sourcePositionVariancey", 8)
+        .integer("speed", 120)
+        .real("speedVariance", 11)
+        .real("gravityx", -5)
+        .real("gravityy", -500)
+        .real("radialAcceleration", 13)
+        .real("radialAccelVariance", 14)
+        .real("tangentialAcceleration", 15)
+        .real("tangentialAccelVariance", 16)
+        .raw("rotationIsDir", "<true/>")
+        .real("maxRadius", 100)
+        .real("maxRadiusVariance", 10)
+        .real("minRadius", 3)
+        .real("minRadiusVariance", 2)
+        .real("rotatePerSecond", 45)
+        .real("rotatePerSecondVariance", 5)
+        .real("startParticleSize", 32)
+        .real("startParticleSizeVariance", 4)
+        .real("finishParticleSize", 8)
+        .real("finishParticleSizeVariance", 2)
+        .real("rotationStart", 10)
+        .real("rotationStartVariance", 1)
+        .real("rotationEnd", 350)
+        .real("rotationEndVariance", 3)
+        .real("startColorRed", 0.1)
+        .real("startColorGreen", 0.2)
+        .real("startColorBlue", 0.3)
+        .real("startColorAlpha", 0.4)
+        .real("startColorVarianceRed", 0.01)
+        .real("startColorVarianceGreen", 0.02)
+        .real("startColorVarianceBlue", 0.03)
+        .real("startColorVarianceAlpha", 0.04)
+        .real("finishColorRed", 0.5)
+        .real("finishColorGreen", 0.6)
+        .real("finishColorBlue", 0.7)
+        .string("finishColorAlpha", "0.8")
+        .real("finishColorVarianceRed", 0.05)
+        .real("finishColorVarianceGreen", 0.06)
+        .real("finishColorVarianceBlue", 0.07)
+        .real("finishColorVarianceAlpha", 0.08)
+        .integer("blendFuncSource", 770)
+        .integer("blendFuncDestination", 1)
+        .integer("positionType", 2)
+        .integer("yCoordFlipped", -1)
+        .string("textureFileName", "spark.png");
     assets.write("all.plist", p.xml());
     assets.write("all-binary.plist", toBinaryPlist(p.xml()));
 
@@ -213,23 +263,60 @@ TEST_F(ParticlesTest, EveryKeyOfADescriptionLandsInTheSettingsFromXmlAndBinary) 
         EXPECT_EQ(s.mode, ParticleSettings::Mode::Radius);
         EXPECT_EQ(s.totalParticles, 150);
         const std::pair<float, float> reals[] = {
-            {s.duration, 2.5f}, {s.life, 1.25f}, {s.lifeVar, 0.25f}, {s.angle, 90}, {s.angleVar, 30},
-            {s.sourcePosition.x, 160}, {s.sourcePosition.y, 240}, {s.posVar.x, 7}, {s.posVar.y, 8},
-            {s.speed, 120}, {s.speedVar, 11}, {s.gravity.x, -5}, {s.gravity.y, -500}, {s.radialAccel, 13},
-            {s.radialAccelVar, 14}, {s.tangentialAccel, 15}, {s.tangentialAccelVar, 16}, {s.startRadius, 100},
-            {s.startRadiusVar, 10}, {s.endRadius, 3}, {s.endRadiusVar, 2}, {s.rotatePerSecond, 45},
-            {s.rotatePerSecondVar, 5}, {s.startSize, 32}, {s.startSizeVar, 4}, {s.endSize, 8}, {s.endSizeVar, 2},
-            {s.startSpin, 10}, {s.startSpinVar, 1}, {s.endSpin, 350}, {s.endSpinVar, 3},
-            {s.startColor.r, 0.1f}, {s.startColor.g, 0.2f}, {s.startColor.b, 0.3f}, {s.startColor.a, 0.4f},
-            {s.startColorVar.r, 0.01f}, {s.startColorVar.g, 0.02f}, {s.startColorVar.b, 0.03f},
-            {s.startColorVar.a, 0.04f}, {s.endColor.r, 0.5f}, {s.endColor.g, 0.6f}, {s.endColor.b, 0.7f},
-            {s.endColor.a, 0.8f}, {s.endColorVar.r, 0.05f}, {s.endColorVar.g, 0.06f}, {s.endColorVar.b, 0.07f},
+            {s.duration, 2.5f},
+            {s.life, 1.25f},
+            {s.lifeVar, 0.25f},
+            {s.angle, 90},
+            {s.angleVar, 30},
+            {s.sourcePosition.x, 160},
+            {s.sourcePosition.y, 240},
+            {s.posVar.x, 7},
+            {s.posVar.y, 8},
+            {s.speed, 120},
+            {s.speedVar, 11},
+            {s.gravity.x, -5},
+            {s.gravity.y, -500},
+            {s.radialAccel, 13},
+            {s.radialAccelVar, 14},
+            {s.tangentialAccel, 15},
+            {s.tangentialAccelVar, 16},
+            {s.startRadius, 100},
+            {s.startRadiusVar, 10},
+            {s.endRadius, 3},
+            {s.endRadiusVar, 2},
+            {s.rotatePerSecond, 45},
+            {s.rotatePerSecondVar, 5},
+            {s.startSize, 32},
+            {s.startSizeVar, 4},
+            {s.endSize, 8},
+            {s.endSizeVar, 2},
+            {s.startSpin, 10},
+            {s.startSpinVar, 1},
+            {s.endSpin, 350},
+            {s.endSpinVar, 3},
+            {s.startColor.r, 0.1f},
+            {s.startColor.g, 0.2f},
+            {s.startColor.b, 0.3f},
+            {s.startColor.a, 0.4f},
+            {s.startColorVar.r, 0.01f},
+            {s.startColorVar.g, 0.02f},
+            {s.startColorVar.b, 0.03f},
+            {s.startColorVar.a, 0.04f},
+            {s.endColor.r, 0.5f},
+            {s.endColor.g, 0.6f},
+            {s.endColor.b, 0.7f},
+            {s.endColor.a, 0.8f},
+            {s.endColorVar.r, 0.05f},
+            {s.endColorVar.g, 0.06f},
+            {s.endColorVar.b, 0.07f},
             {s.endColorVar.a, 0.08f},
         };
-        for (size_t i = 0; i < std::size(reals); ++i) EXPECT_FLOAT_EQ(reals[i].first, reals[i].second) << "value " << i;
+        for (size_t i = 0; i < std::size(reals); ++i)
+            EXPECT_FLOAT_EQ(reals[i].first, reals[i].second) << "value " << i;
         EXPECT_TRUE(s.rotationIsDir);
         EXPECT_EQ(s.blend, (BlendFunc{blend::SRC_ALPHA, blend::ONE}));
-        EXPECT_EQ(system->getDrawBlendFunc(), (BlendFunc{blend::ONE, blend::ONE})) << "premultiplied additive";
+        EXPECT_EQ(system->getDrawBlendFunc(), (BlendFunc{blend::ONE, blend::ONE}))
+            << "premultiplied additive";
         EXPECT_EQ(s.positionType, ParticleSettings::PositionType::Grouped);
         EXPECT_EQ(s.yCoordFlipped, -1);
         EXPECT_EQ(s.textureFileName, "spark.png");
@@ -259,11 +346,16 @@ TEST_F(ParticlesTest, EmbeddedPngAndTiffPicturesLoadGzippedOrPlain) {
     const struct {
         const char* file;
         std::string data;
-    } cases[] = {{"gzipped.plist", base64(gzip(png))}, {"plain.plist", base64(png)}, {"tiff.plist", base64(gzip(tiffPicture(4, 6)))}};
+    } cases[] = {{"gzipped.plist", base64(gzip(png))},
+                 {"plain.plist", base64(png)},
+                 {"tiff.plist", base64(gzip(tiffPicture(4, 6)))}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         // The embedded picture wins over a file name that does not exist.
-        assets.write(c.file, minimalDescription().string("textureFileName", "gone.png").string("textureImageData", c.data).xml());
+        assets.write(c.file, minimalDescription()
+                                 .string("textureFileName", "gone.png")
+                                 .string("textureImageData", c.data)
+                                 .xml());
         auto system = ParticleSystem::create(c.file);
         ASSERT_TRUE(system->isLoaded()) << (logs.lines.empty() ? "" : logs.lines.back());
         engine::Texture* t = system->getTexture();
@@ -290,27 +382,40 @@ TEST_F(ParticlesTest, BrokenDescriptionsAreRefusedWithOneLineAndDrawNothing) {
     } cases[] = {
         {"bad-xml.plist", good.substr(0, good.size() / 2), "[bad-xml.plist] not a property list"},
         {"noise.plist", "\x89PNG not a plist at all", "[noise.plist] not a property list"},
-        {"array.plist", "<plist><array><integer>1</integer></array></plist>", "[array.plist] not a particle description"},
-        {"zero.plist", minimalDescription().integer("maxParticles", 0).xml(), "[zero.plist] maxParticles: must be more than 0 (it is 0)"},
-        {"huge.plist", minimalDescription().integer("maxParticles", 1000000000).xml(), "[huge.plist] maxParticles: more than 100000"},
-        {"no-life.plist", minimalDescription().erase("particleLifespan").xml(), "[no-life.plist] particleLifespan: must be more than 0 (it is 0)"},
-        {"dead.plist", minimalDescription().real("particleLifespan", -2).xml(), "[dead.plist] particleLifespan: must be more than 0 (it is -2)"},
-        {"nan.plist", minimalDescription().raw("speed", "<real>nan</real>").xml(), "[nan.plist] speed: not a finite number"},
-        {"kind.plist", minimalDescription().integer("emitterType", 3).xml(), "[kind.plist] emitterType: must be 0 (gravity) or 1 (radius)"},
+        {"array.plist", "<plist><array><integer>1</integer></array></plist>",
+         "[array.plist] not a particle description"},
+        {"zero.plist", minimalDescription().integer("maxParticles", 0).xml(),
+         "[zero.plist] maxParticles: must be more than 0 (it is 0)"},
+        {"huge.plist", minimalDescription().integer("maxParticles", 1000000000).xml(),
+         "[huge.plist] maxParticles: more than 100000"},
+        {"no-life.plist", minimalDescription().erase("particleLifespan").xml(),
+         "[no-life.plist] particleLifespan: must be more than 0 (it is 0)"},
+        {"dead.plist", minimalDescription().real("particleLifespan", -2).xml(),
+         "[dead.plist] particleLifespan: must be more than 0 (it is -2)"},
+        {"nan.plist", minimalDescription().raw("speed", "<real>nan</real>").xml(),
+         "[nan.plist] speed: not a finite number"},
+        {"kind.plist", minimalDescription().integer("emitterType", 3).xml(),
+         "[kind.plist] emitterType: must be 0 (gravity) or 1 (radius)"},
         {"where.plist", minimalDescription().integer("positionType", 7).xml(), "[where.plist] positionType:"},
-        {"blend.plist", minimalDescription().integer("blendFuncSource", 5).xml(), "[blend.plist] blendFuncSource: 5 is not a GL blend factor"},
+        {"blend.plist", minimalDescription().integer("blendFuncSource", 5).xml(),
+         "[blend.plist] blendFuncSource: 5 is not a GL blend factor"},
         {"climb.plist", minimalDescription().string("textureFileName", "../../etc/passwd").xml(),
          "[climb.plist] textureFileName: [../../etc/passwd] refused: the name leaves the asset folder"},
         {"absolute.plist", minimalDescription().string("textureFileName", "/Users/artist/spark.png").xml(),
          "[absolute.plist] textureFileName: [/Users/artist/spark.png] refused"},
-        {"no-picture.plist", minimalDescription().string("textureFileName", "gone.png").xml(), "[no-picture.plist] textureFileName: [gone.png] not found"},
-        {"no-texture.plist", minimalDescription().erase("textureFileName").xml(), "[no-texture.plist] textureFileName: no picture"},
-        {"garbage-image.plist", minimalDescription().string("textureImageData", base64({1, 2, 3, 4, 5, 6})).xml(),
+        {"no-picture.plist", minimalDescription().string("textureFileName", "gone.png").xml(),
+         "[no-picture.plist] textureFileName: [gone.png] not found"},
+        {"no-texture.plist", minimalDescription().erase("textureFileName").xml(),
+         "[no-texture.plist] textureFileName: no picture"},
+        {"garbage-image.plist",
+         minimalDescription().string("textureImageData", base64({1, 2, 3, 4, 5, 6})).xml(),
          "[garbage-image.plist] textureImageData: not a picture that decodes"},
-        {"broken-gzip.plist", minimalDescription().string("textureImageData", base64({0x1F, 0x8B, 8, 0, 1, 2, 3})).xml(),
+        {"broken-gzip.plist",
+         minimalDescription().string("textureImageData", base64({0x1F, 0x8B, 8, 0, 1, 2, 3})).xml(),
          "[broken-gzip.plist] textureImageData: the gzip-compressed picture is broken"},
     };
-    for (const auto& c : cases) assets.write(c.file, c.content);
+    for (const auto& c : cases)
+        assets.write(c.file, c.content);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         logs.lines.clear();
@@ -318,7 +423,8 @@ TEST_F(ParticlesTest, BrokenDescriptionsAreRefusedWithOneLineAndDrawNothing) {
         ASSERT_NE(system, nullptr);
         EXPECT_FALSE(system->isLoaded());
         ASSERT_EQ(logs.lines.size(), 1u) << (logs.lines.empty() ? "" : logs.lines.back());
-        EXPECT_NE(logs.lines[0].find(std::string("ParticleSystem: ") + c.line), std::string::npos) << logs.lines[0];
+        EXPECT_NE(logs.lines[0].find(std::string("ParticleSystem: ") + c.line), std::string::npos)
+            << logs.lines[0];
         addToScene(system);
         system->resetSystem();
         frames(30);
@@ -338,7 +444,8 @@ TEST_F(ParticlesTest, CutShortFilesNeverCrash) {
         size_t loaded = 0;
         for (size_t n = 0; n <= whole.size(); ++n) {
             std::string problem;
-            loaded += engine::parseParticleSettings({whole.begin(), whole.begin() + static_cast<long>(n)}, nullptr, &problem)
+            loaded += engine::parseParticleSettings({whole.begin(), whole.begin() + static_cast<long>(n)},
+                                                    nullptr, &problem)
                           .has_value();
         }
         EXPECT_GE(loaded, 1u) << "the whole file loads";
@@ -353,7 +460,7 @@ TEST_F(ParticlesTest, EmissionFollowsRateDurationAndTotal) {
         const char* name;
         int total;
         float life, duration;
-        std::vector<std::pair<int, size_t>> countAtFrame;  // frames run so far -> particles alive
+        std::vector<std::pair<int, size_t>> countAtFrame; // frames run so far -> particles alive
         bool activeAtEnd;
     } cases[] = {
         // 10 a second for one second, each living half a second.
@@ -363,7 +470,8 @@ TEST_F(ParticlesTest, EmissionFollowsRateDurationAndTotal) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ParticleSystem* system = addToScene(ParticleSystem::createWithSettings(steadySettings(c.total, c.life, c.duration), nullptr));
+        ParticleSystem* system = addToScene(
+            ParticleSystem::createWithSettings(steadySettings(c.total, c.life, c.duration), nullptr));
         int done = 0;
         for (const auto& [frame, expected] : c.countAtFrame) {
             frames(frame - done);
@@ -391,7 +499,11 @@ TEST_F(ParticlesTest, ALifespanOfNextToNothingStillRunsItsFrames) {
     // Thousands of billions of births due each frame, all but five finding the pool full.
     for (const double life : {1e-9, 1e-30}) {
         SCOPED_TRACE(life);
-        assets.write("blink.plist", minimalDescription().integer("maxParticles", 5).real("particleLifespan", life).real("duration", -1).xml());
+        assets.write("blink.plist", minimalDescription()
+                                        .integer("maxParticles", 5)
+                                        .real("particleLifespan", life)
+                                        .real("duration", -1)
+                                        .xml());
         ParticleSystem* system = addToScene(ParticleSystem::create("blink.plist"));
         ASSERT_TRUE(system->isLoaded());
         frames(3);
@@ -401,8 +513,9 @@ TEST_F(ParticlesTest, ALifespanOfNextToNothingStillRunsItsFrames) {
 }
 
 TEST_F(ParticlesTest, StopLetsParticlesFinishAndResetEmitsAfresh) {
-    ParticleSystem* system = addToScene(ParticleSystem::createWithSettings(steadySettings(20, 1.0f, -1.0f), nullptr));
-    frames(30);  // 20 a second: 10 alive
+    ParticleSystem* system =
+        addToScene(ParticleSystem::createWithSettings(steadySettings(20, 1.0f, -1.0f), nullptr));
+    frames(30); // 20 a second: 10 alive
     ASSERT_EQ(system->getParticleCount(), 10u);
     system->stopSystem();
     frames(3);
@@ -444,30 +557,32 @@ TEST_F(ParticlesTest, ASystemOffTheStageWaitsAndAStoppedOneCostsNothing) {
 ParticleSettings singleParticle(ParticleSettings::Mode mode) {
     ParticleSettings s = steadySettings(1, 60.0f, -1.0f);
     s.life = 60.0f;
-    s.totalParticles = 60;  // rate 1 a second
+    s.totalParticles = 60; // rate 1 a second
     s.mode = mode;
     return s;
 }
 
 TEST_F(ParticlesTest, GravityAndRadiusMotionAtKnownTimes) {
     const float dt = engine::testing::kFrame;
-    const int n = 30;  // frames after the particle's birth
+    const int n = 30; // frames after the particle's birth
     // Semi-implicit steps: v += a dt, then p += v dt.
     const double sumSteps = dt * dt * n * (n + 1) / 2.0;
     struct Case {
         const char* name;
         ParticleSettings settings;
         Vec2 expected;
-        Vec2 born = {0, 0};  // where it starts, from the system
+        Vec2 born = {0, 0}; // where it starts, from the system
     };
     std::vector<Case> cases;
     {
         ParticleSettings s = singleParticle(ParticleSettings::Mode::Gravity);
         s.speed = 100;
-        s.angle = 90;  // straight up
+        s.angle = 90; // straight up
         s.gravity = {10, -200};
-        cases.push_back({"thrown up, falling", s,
-                         {static_cast<float>(10 * sumSteps), static_cast<float>(100 * dt * n - 200 * sumSteps)}});
+        cases.push_back(
+            {"thrown up, falling",
+             s,
+             {static_cast<float>(10 * sumSteps), static_cast<float>(100 * dt * n - 200 * sumSteps)}});
     }
     {
         // Radial acceleration pushes along the line from the emission point.
@@ -483,8 +598,8 @@ TEST_F(ParticlesTest, GravityAndRadiusMotionAtKnownTimes) {
     const float c45 = std::cos(std::numbers::pi_v<float> / 4);
     auto radius = [](float start, float end) {
         ParticleSettings s = singleParticle(ParticleSettings::Mode::Radius);
-        s.startRadius = start;  // maxRadius
-        s.endRadius = end;      // minRadius
+        s.startRadius = start; // maxRadius
+        s.endRadius = end;     // minRadius
         s.life = 2.0f;
         s.totalParticles = 2;
         s.rotatePerSecond = 90;
@@ -541,7 +656,8 @@ TEST_F(ParticlesTest, VariancesSpreadWithinBoundsAndASeedRepeatsThem) {
     auto run = [&] {
         engine::randomSource().seed(77);
         auto system = ParticleSystem::createWithSettings(s, nullptr);
-        for (int i = 0; i < 12; ++i) system->update(1.0f / 60);  // 200 a second: 40 born
+        for (int i = 0; i < 12; ++i)
+            system->update(1.0f / 60); // 200 a second: 40 born
         return system;
     };
     auto a = run();
@@ -553,7 +669,7 @@ TEST_F(ParticlesTest, VariancesSpreadWithinBoundsAndASeedRepeatsThem) {
         const auto& q = b->getParticles()[i];
         EXPECT_EQ(p.pos, q.pos);
         EXPECT_EQ(p.timeToLive, q.timeToLive);
-        EXPECT_GE(p.timeToLive, 0.5f - 0.2f);  // ages by up to 12 frames
+        EXPECT_GE(p.timeToLive, 0.5f - 0.2f); // ages by up to 12 frames
         EXPECT_LE(p.timeToLive, 1.5f);
         const float speed = std::hypot(p.dir.x, p.dir.y);
         EXPECT_GE(speed, 30 - 1e-3);
@@ -625,7 +741,8 @@ TEST_F(ParticlesTest, AllParticlesGoInOneDrawCallWithPremultipliedColours) {
 
     system->setOpacity(128);
     frames(1);
-    const engine::Quad& faded = director->getRenderQueue().quads()[director->getRenderQueue().commands()[0].firstQuad];
+    const engine::Quad& faded =
+        director->getRenderQueue().quads()[director->getRenderQueue().commands()[0].firstQuad];
     EXPECT_EQ(faded.corners[0].color, (engine::Color4B{64, 32, 0, 64}));
 }
 
@@ -635,7 +752,7 @@ TEST_F(ParticlesTest, MirroringFlipsTheMotion) {
     const struct {
         float scaleY;
         int yCoordFlipped;
-        float dy;  // sign of the drawn offset
+        float dy; // sign of the drawn offset
     } cases[] = {{1, 0, 1}, {-1, 0, -1}, {1, -1, -1}, {1, 1, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.scaleY) + " " + std::to_string(c.yCoordFlipped));
@@ -656,7 +773,8 @@ TEST_F(ParticlesTest, MirroringFlipsTheMotion) {
 }
 
 TEST_F(ParticlesTest, WhatTheGameSetsAfterLoading) {
-    assets.write("trail.plist", minimalDescription().real("startParticleSize", 20).real("finishParticleSize", -1).xml());
+    assets.write("trail.plist",
+                 minimalDescription().real("startParticleSize", 20).real("finishParticleSize", -1).xml());
     ParticleSystem* system = addToScene(ParticleSystem::create("trail.plist"));
     system->setDuration(ParticleSettings::kDurationInfinity);
     system->setScale(0.3f);
@@ -673,7 +791,7 @@ TEST_F(ParticlesTest, WhatTheGameSetsAfterLoading) {
     frames(10);
     EXPECT_EQ(system->getParticleCount(), 0u);
     system->resetSystem();
-    frames(2);  // 150 a second: 5 in two frames
+    frames(2); // 150 a second: 5 in two frames
     EXPECT_EQ(system->getParticleCount(), 5u);
     const engine::Quad& q = director->getRenderQueue().quads()[0];
     EXPECT_NEAR(q.corners[3].x - q.corners[0].x, 20 * 0.3f, 1e-4) << "the scale shrinks the particles";

@@ -39,7 +39,8 @@ public:
     /// The names of the files in the folder, sorted.
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(path_)) out.push_back(e.path().filename().string());
+        for (const auto& e : std::filesystem::directory_iterator(path_))
+            out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -73,7 +74,8 @@ public:
     /// How many lines contain `text`.
     size_t count(const std::string& text) const {
         size_t n = 0;
-        for (const auto& l : lines) n += l.find(text) != std::string::npos;
+        for (const auto& l : lines)
+            n += l.find(text) != std::string::npos;
         return n;
     }
 

@@ -79,14 +79,16 @@ TEST_F(SceneDumpTest, NodesComeInDrawingOrderWithEveryKey) {
     const std::vector<Json> expected = {
         sized(R"({"type":"Sprite","picture":"missing/hair.png","x":0,"y":0,"anchor":[0.5,0.5],"sx":1,"sy":1,
                   "rot":[0,0],"opacity":255,"visible":true,"z":-1,"gz":0,"tag":-1,"actions":0,"box":0,
-                  "screen":0,"depth":0,"parent":-1})", picture),
+                  "screen":0,"depth":0,"parent":-1})",
+              picture),
         Json::parse(R"({"type":"Node","x":0,"y":0,"anchor":[0,0],"sx":1,"sy":1,"rot":[30,-15],"opacity":128,
                         "visible":false,"z":0,"gz":0,"tag":-1,"actions":0,"box":[0,0,0,0],
                         "screen":[0,102.4,0,0],"depth":0,"parent":-1})"),
         Json::parse(R"({"type":"Node","x":10,"y":10,"anchor":[0,0],"sx":1,"sy":1,"rot":[0,0],"opacity":255,
                         "visible":true,"z":-1,"gz":0,"tag":-1,"actions":0,"box":[10,10,10,10],
                         "screen":[80,142.4,20,16],"depth":1,"parent":3})"),
-        Json::parse(R"({"type":"Node","x":100,"y":50,"anchor":[0.5,0.5],"sx":2,"sy":2,"rot":[0,0],"opacity":255,
+        Json::parse(
+            R"({"type":"Node","x":100,"y":50,"anchor":[0.5,0.5],"sx":2,"sy":2,"rot":[0,0],"opacity":255,
                         "visible":true,"z":1,"gz":0,"tag":7,"actions":1,"box":[60,30,80,40],
                         "screen":[60,126.4,80,32],"depth":0,"parent":-1})"),
         Json::parse(R"({"type":"Node","x":0,"y":0,"anchor":[0,0],"sx":1,"sy":1,"rot":[0,0],"opacity":255,
@@ -94,7 +96,8 @@ TEST_F(SceneDumpTest, NodesComeInDrawingOrderWithEveryKey) {
                         "screen":[0,102.4,0,0],"depth":0,"parent":-1})"),
     };
     ASSERT_EQ(j["nodes"].size(), expected.size()) << j.dump();
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(j["nodes"][i], expected[i]) << "node " << i;
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(j["nodes"][i], expected[i]) << "node " << i;
     EXPECT_EQ(engine::dumpScene(stage.scene.get()).find('\n'), std::string::npos) << "one line";
 }
 

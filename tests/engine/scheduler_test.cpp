@@ -42,7 +42,8 @@ protected:
 
     std::string take() {
         std::string s;
-        for (const auto& f : fired) s += (s.empty() ? "" : " ") + f;
+        for (const auto& f : fired)
+            s += (s.empty() ? "" : " ") + f;
         fired.clear();
         return s;
     }
@@ -97,53 +98,52 @@ TEST_P(RearmTest, CancelAndRearm) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, RearmTest,
-    ::testing::Values(
-        RearmCase{"cancelled before it is due",
-                  [](RearmTest& f, Node* a, Node*) {
-                      f.arm(a, "k", 0.5f);
-                      f.before[10] = [a] { a->unschedule("k"); };
-                  },
-                  ""},
-        RearmCase{"re-armed before it is due: counts again from the re-arm, fires once",
-                  [](RearmTest& f, Node* a, Node*) {
-                      f.arm(a, "k", 0.5f);
-                      f.before[11] = [&f, a] { f.arm(a, "k", 0.5f); };
-                  },
-                  "k@40"},
-        RearmCase{"cancel, then schedule again (the touch-gate pattern)",
-                  [](RearmTest& f, Node* a, Node*) {
-                      f.arm(a, "k", 1.0f);
-                      f.before[21] = [&f, a] {
-                          a->unschedule("k");
-                          f.arm(a, "k", 0.5f);
-                      };
-                  },
-                  "k@50"},
-        RearmCase{"re-armed from its own callback",
-                  [](RearmTest& f, Node* a, Node*) {
-                      f.arm(a, "k", 0.5f, [&f, a] { f.arm(a, "k", 0.5f); });
-                  },
-                  "k@30 k@60"},
-        RearmCase{"keys are per target and per name",
-                  [](RearmTest& f, Node* a, Node* b) {
-                      f.arm(a, "k", 0.5f);
-                      f.arm(a, "other", 0.5f);
-                      f.arm(b, "k", 0.5f);
-                      f.before[11] = [&f, a] { f.arm(a, "k", 0.5f); };
-                  },
-                  "other@30 k@30 k@40"},
-        RearmCase{"cancelled by a timer that fires earlier in the same frame",
-                  [](RearmTest& f, Node* a, Node* b) {
-                      f.arm(a, "first", 0.5f, [b] { b->unschedule("second"); });
-                      f.arm(b, "second", 0.5f);
-                  },
-                  "first@30"},
-        RearmCase{"re-armed by a timer that fires earlier in the same frame",
-                  [](RearmTest& f, Node* a, Node* b) {
-                      f.arm(a, "first", 0.5f, [&f, b] { f.arm(b, "second", 0.5f); });
-                      f.arm(b, "second", 0.5f);
-                  },
-                  "first@30 second@60"}),
+    ::testing::Values(RearmCase{"cancelled before it is due",
+                                [](RearmTest& f, Node* a, Node*) {
+                                    f.arm(a, "k", 0.5f);
+                                    f.before[10] = [a] { a->unschedule("k"); };
+                                },
+                                ""},
+                      RearmCase{"re-armed before it is due: counts again from the re-arm, fires once",
+                                [](RearmTest& f, Node* a, Node*) {
+                                    f.arm(a, "k", 0.5f);
+                                    f.before[11] = [&f, a] { f.arm(a, "k", 0.5f); };
+                                },
+                                "k@40"},
+                      RearmCase{"cancel, then schedule again (the touch-gate pattern)",
+                                [](RearmTest& f, Node* a, Node*) {
+                                    f.arm(a, "k", 1.0f);
+                                    f.before[21] = [&f, a] {
+                                        a->unschedule("k");
+                                        f.arm(a, "k", 0.5f);
+                                    };
+                                },
+                                "k@50"},
+                      RearmCase{"re-armed from its own callback",
+                                [](RearmTest& f, Node* a, Node*) {
+                                    f.arm(a, "k", 0.5f, [&f, a] { f.arm(a, "k", 0.5f); });
+                                },
+                                "k@30 k@60"},
+                      RearmCase{"keys are per target and per name",
+                                [](RearmTest& f, Node* a, Node* b) {
+                                    f.arm(a, "k", 0.5f);
+                                    f.arm(a, "other", 0.5f);
+                                    f.arm(b, "k", 0.5f);
+                                    f.before[11] = [&f, a] { f.arm(a, "k", 0.5f); };
+                                },
+                                "other@30 k@30 k@40"},
+                      RearmCase{"cancelled by a timer that fires earlier in the same frame",
+                                [](RearmTest& f, Node* a, Node* b) {
+                                    f.arm(a, "first", 0.5f, [b] { b->unschedule("second"); });
+                                    f.arm(b, "second", 0.5f);
+                                },
+                                "first@30"},
+                      RearmCase{"re-armed by a timer that fires earlier in the same frame",
+                                [](RearmTest& f, Node* a, Node* b) {
+                                    f.arm(a, "first", 0.5f, [&f, b] { f.arm(b, "second", 0.5f); });
+                                    f.arm(b, "second", 0.5f);
+                                },
+                                "first@30 second@60"}),
     [](const ::testing::TestParamInfo<RearmCase>& param) { return "case" + std::to_string(param.index); });
 
 TEST_F(SchedulerTest, PausedWhileTheTargetIsOffTheStage) {
@@ -205,7 +205,7 @@ TEST_F(SchedulerTest, ACallbackMayDestroyNodesWithTimersDueInTheSameFrame) {
     Node* bystander = addNode();
     arm(self, "self", 0.5f, [self, other] {
         other->removeFromParent();
-        self->removeFromParent();  // destroys the node whose callback is running
+        self->removeFromParent(); // destroys the node whose callback is running
     });
     arm(other, "other", 0.5f);
     arm(self, "self-later", 0.5f);
@@ -222,7 +222,7 @@ TEST_F(SchedulerTest, TimersDueInOneFrameFireInTheOrderTheyWereArmed) {
     arm(a, "a1", 0.5f);
     arm(b, "b2", 0.5f);
     arm(a, "a2", 0.5f);
-    arm(b, "b1", 0.5f);  // re-armed in the same frame: now the last
+    arm(b, "b1", 0.5f); // re-armed in the same frame: now the last
     // Armed by a callback, even with no delay, a timer waits for the next frame.
     arm(a, "a3", 0.5f, [this, a] { arm(a, "next", 0.0f); });
     runTo(40);

@@ -14,8 +14,10 @@ TEST(SchedulerUpdate, RunsEveryUnpausedFrameInOrderBeforeTheTimers) {
     std::vector<std::string> calls;
     int a = 0, b = 0;
     s.scheduleOnce([&](float) { calls.push_back("timer"); }, &a, 0.0f, "t", false);
-    s.scheduleUpdate([&](float dt) { calls.push_back("a " + std::to_string(static_cast<int>(dt * 60 + 0.5f))); }, &a, false);
-    s.scheduleUpdate([&](float) { calls.push_back("b"); }, &b, true);  // b is off the stage
+    s.scheduleUpdate(
+        [&](float dt) { calls.push_back("a " + std::to_string(static_cast<int>(dt * 60 + 0.5f))); }, &a,
+        false);
+    s.scheduleUpdate([&](float) { calls.push_back("b"); }, &b, true); // b is off the stage
     s.update(1.0f / 60);
     s.resumeTarget(&b);
     s.pauseTarget(&a);

@@ -34,12 +34,16 @@ public:
         std::ofstream out(path, std::ios::binary);
         out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
     }
-    void write(const std::string& name, const std::string& text) const { write(name, text.data(), text.size()); }
-    void write(const std::string& name, const std::vector<uint8_t>& bytes) const { write(name, bytes.data(), bytes.size()); }
+    void write(const std::string& name, const std::string& text) const {
+        write(name, text.data(), text.size());
+    }
+    void write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+        write(name, bytes.data(), bytes.size());
+    }
 
 private:
     std::string previousRoot_;
-    TempFolder folder_;  // removed with everything in it, after the root is restored
+    TempFolder folder_; // removed with everything in it, after the root is restored
 };
 
 /// A PNG file's bytes: the top half opaque red, the bottom half white at half alpha.
@@ -49,7 +53,8 @@ inline std::vector<uint8_t> pngPicture(int w, int h) {
         auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
         for (int x = 0; x < w; ++x) {
             const bool top = y < h / 2;
-            const uint8_t px[4] = {255, static_cast<uint8_t>(top ? 0 : 255), static_cast<uint8_t>(top ? 0 : 255),
+            const uint8_t px[4] = {255, static_cast<uint8_t>(top ? 0 : 255),
+                                   static_cast<uint8_t>(top ? 0 : 255),
                                    static_cast<uint8_t>(top ? 255 : 128)};
             std::copy(px, px + 4, row + x * 4);
         }
@@ -67,7 +72,8 @@ inline std::vector<uint8_t> pngPicture(int w, int h) {
 class TraceCatcher {
 public:
     TraceCatcher() {
-        engine::trace::start([this](const std::string& line) { lines.push_back(line.substr(line.find(' ') + 1)); });
+        engine::trace::start(
+            [this](const std::string& line) { lines.push_back(line.substr(line.find(' ') + 1)); });
     }
     ~TraceCatcher() { engine::trace::stop(); }
     TraceCatcher(const TraceCatcher&) = delete;

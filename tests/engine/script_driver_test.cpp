@@ -21,9 +21,9 @@ using engine::Vec2;
 // One touch or key event as the game's listener saw it.
 struct Heard {
     std::string what;
-    uint64_t frame;  // frames run before it arrived
-    Vec2 gl;         // Touch::getLocation: GL coordinates, origin bottom left
-    Vec2 view;       // Touch::getLocationInView: origin top left
+    uint64_t frame; // frames run before it arrived
+    Vec2 gl;        // Touch::getLocation: GL coordinates, origin bottom left
+    Vec2 view;      // Touch::getLocationInView: origin top left
     bool operator==(const Heard&) const = default;
 };
 std::ostream& operator<<(std::ostream& o, const Heard& h) {
@@ -34,7 +34,8 @@ std::ostream& operator<<(std::ostream& o, const Heard& h) {
 // "T KIND DETAILS": the game time with three decimals, a lower-case kind, then details if any.
 bool isTraceLine(const std::string& line) {
     size_t i = 0;
-    while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) ++i;
+    while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])))
+        ++i;
     if (i == 0 || line.compare(i, 1, ".") != 0) return false;
     for (size_t d = i + 1; d < i + 4; ++d) {
         if (d >= line.size() || !std::isdigit(static_cast<unsigned char>(line[d]))) return false;
@@ -42,7 +43,8 @@ bool isTraceLine(const std::string& line) {
     i += 4;
     if (line.compare(i, 1, " ") != 0) return false;
     const size_t kind = ++i;
-    while (i < line.size() && (std::islower(static_cast<unsigned char>(line[i])) || line[i] == '-')) ++i;
+    while (i < line.size() && (std::islower(static_cast<unsigned char>(line[i])) || line[i] == '-'))
+        ++i;
     return i > kind && (i == line.size() || line[i] == ' ');
 }
 
@@ -85,7 +87,8 @@ protected:
     std::vector<std::string> traceLines() const {
         std::vector<std::string> lines;
         std::istringstream in(trace.str());
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
         return lines;
     }
 
@@ -103,7 +106,7 @@ TEST_F(ScriptDriverTest, AWaitRunsItsSecondsInFramesOfASixtieth) {
     const struct {
         const char* line;
         uint64_t frames;
-    } cases[] = {{"wait 0.5", 30}, {"wait 0", 0},     {"wait 0.0166667", 1},
+    } cases[] = {{"wait 0.5", 30},  {"wait 0", 0},     {"wait 0.0166667", 1},
                  {"wait 0.008", 0}, {"wait 0.009", 1}, {"wait 2.5", 150}};
     for (const auto& c : cases) {
         const uint64_t before = frames();
@@ -141,7 +144,8 @@ TEST_F(ScriptDriverTest, TouchesArriveOneFrameApartInTheGamesCoordinates) {
         heard.clear();
         const uint64_t start = frames();
         EXPECT_EQ(run(c.script), 0);
-        for (auto& h : heard) h.frame -= start;
+        for (auto& h : heard)
+            h.frame -= start;
         EXPECT_EQ(heard, c.heard) << c.script;
         EXPECT_EQ(frames() - start, c.frames) << c.script;
     }
@@ -153,7 +157,9 @@ TEST_F(ScriptDriverTest, HostLinesCallTheirHooksWithoutRunningFrames) {
     hooks.resume = [&] { calls.push_back("resume"); };
     hooks.hostScale = [&](float r) { calls.push_back("scale " + std::to_string(r)); };
     hooks.hostVideoClosed = [&](bool b) { calls.push_back(std::string("closed ") + (b ? "yes" : "no")); };
-    hooks.hostVideoCompleted = [&](bool b) { calls.push_back(std::string("completed ") + (b ? "yes" : "no")); };
+    hooks.hostVideoCompleted = [&](bool b) {
+        calls.push_back(std::string("completed ") + (b ? "yes" : "no"));
+    };
     hooks.shot = [&](const std::string& file) {
         calls.push_back("shot " + file);
         return true;
@@ -161,8 +167,8 @@ TEST_F(ScriptDriverTest, HostLinesCallTheirHooksWithoutRunningFrames) {
     EXPECT_EQ(run("pause\nresume\nhost scale 0.8\nhost video-closed true\nhost video-completed false\n"
                   "shot frames/one.png\n"),
               0);
-    EXPECT_EQ(calls, (std::vector<std::string>{"pause", "resume", "scale 0.800000", "closed yes", "completed no",
-                                               "shot frames/one.png"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"pause", "resume", "scale 0.800000", "closed yes",
+                                               "completed no", "shot frames/one.png"}));
     EXPECT_EQ(frames(), 0u);
 }
 
@@ -181,7 +187,8 @@ TEST_F(ScriptDriverTest, ALineTheRunnerCannotDoStopsItBeforeAnythingRuns) {
         {"wait 1\ntap 1\n", "script.txt:2: expected 'tap X Y' with two numbers\n"},
         {"wait 1\n# the title\nshot title.png\n", "script.txt:3: shot needs --gl\n"},
         {"host scale 0.8", "script.txt:1: 'host scale' needs the game's host callbacks\n"},
-        {"wait 1\nhost video-closed true", "script.txt:2: 'host video-closed' needs the game's host callbacks\n"},
+        {"wait 1\nhost video-closed true",
+         "script.txt:2: 'host video-closed' needs the game's host callbacks\n"},
         {"host video-completed 1", "script.txt:1: 'host video-completed' needs the game's host callbacks\n"},
     };
     for (const auto& c : cases) {

@@ -31,8 +31,10 @@ TEST(ScriptTest, ABadLineSaysWhereAndWhatWasExpected) {
         {"wait 1e9", "script.txt:1: expected 'wait S' with one number of seconds from 0 to 86400"},
         {"wait nan", "script.txt:1: expected 'wait S' with one number of seconds from 0 to 86400"},
         {"wait 0.5s", "script.txt:1: expected 'wait S' with one number of seconds from 0 to 86400"},
-        {"drag 0 0 10 10", "script.txt:1: expected 'drag X1 Y1 X2 Y2 S' with four numbers and seconds from 0 to 86400"},
-        {"drag 0 0 10 10 -1", "script.txt:1: expected 'drag X1 Y1 X2 Y2 S' with four numbers and seconds from 0 to 86400"},
+        {"drag 0 0 10 10",
+         "script.txt:1: expected 'drag X1 Y1 X2 Y2 S' with four numbers and seconds from 0 to 86400"},
+        {"drag 0 0 10 10 -1",
+         "script.txt:1: expected 'drag X1 Y1 X2 Y2 S' with four numbers and seconds from 0 to 86400"},
         {"back now", "script.txt:1: expected 'back' alone on its line"},
         {"pause 1", "script.txt:1: expected 'pause' alone on its line"},
         {"resume all", "script.txt:1: expected 'resume' alone on its line"},
@@ -40,50 +42,64 @@ TEST(ScriptTest, ABadLineSaysWhereAndWhatWasExpected) {
         {"shot", "script.txt:1: expected 'shot FILE' with a file name"},
         {"shot   # no name", "script.txt:1: expected 'shot FILE' with a file name"},
         {"host", "script.txt:1: expected 'host scale R', 'host video-closed B' or 'host video-completed B'"},
-        {"host rewind 1", "script.txt:1: expected 'host scale R', 'host video-closed B' or 'host video-completed B'"},
+        {"host rewind 1",
+         "script.txt:1: expected 'host scale R', 'host video-closed B' or 'host video-completed B'"},
         {"host scale", "script.txt:1: expected 'host scale R' with one number"},
         {"host scale big", "script.txt:1: expected 'host scale R' with one number"},
         {"host video-closed maybe", "script.txt:1: expected 'host video-closed B' with true or false"},
         {"host video-completed", "script.txt:1: expected 'host video-completed B' with true or false"},
-        {"jump 1 2",
-         "script.txt:1: expected a command (wait, tap, down, move, up, drag, back, pause, resume, host, shot, "
-         "dump), not 'jump'"},
-        {"Tap 1 2",
-         "script.txt:1: expected a command (wait, tap, down, move, up, drag, back, pause, resume, host, shot, "
-         "dump), not 'Tap'"},
+        {"jump 1 2", "script.txt:1: expected a command (wait, tap, down, move, up, drag, back, pause, "
+                     "resume, host, shot, "
+                     "dump), not 'jump'"},
+        {"Tap 1 2", "script.txt:1: expected a command (wait, tap, down, move, up, drag, back, pause, resume, "
+                    "host, shot, "
+                    "dump), not 'Tap'"},
         // Blank lines and comments count as lines; the first bad line is the one reported.
         {"# start\n\nwait 1\n   \ntap 1\nwait x\n", "script.txt:5: expected 'tap X Y' with two numbers"},
         {"wait 1\r\ntap 1 2\r\nback 1\r\n", "script.txt:3: expected 'back' alone on its line"},
     };
-    for (const auto& c : cases) EXPECT_EQ(errorOf(c.text), c.message) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf(c.text), c.message) << c.text;
 }
 
 TEST(ScriptTest, EveryCommandKeepsItsValues) {
-    const ParsedScript parsed = engine::parseScript(
-        "# a whole session\n"
-        "wait 0.5\n"
-        "  tap 100 200   # the start button\n"
-        "down -5 +7.5\n"
-        "move 1e2 3\n"
-        "up 0 0\n"
-        "drag 10 20 110 220 0.25\n"
-        "\n"
-        "back\n"
-        "pause\n"
-        "resume\n"
-        "host scale 0.8\n"
-        "host video-closed true\n"
-        "host video-completed 0\n"
-        "shot out/frame one.png\n"
-        "dump\r\n"
-        "wait 0");
+    const ParsedScript parsed = engine::parseScript("# a whole session\n"
+                                                    "wait 0.5\n"
+                                                    "  tap 100 200   # the start button\n"
+                                                    "down -5 +7.5\n"
+                                                    "move 1e2 3\n"
+                                                    "up 0 0\n"
+                                                    "drag 10 20 110 220 0.25\n"
+                                                    "\n"
+                                                    "back\n"
+                                                    "pause\n"
+                                                    "resume\n"
+                                                    "host scale 0.8\n"
+                                                    "host video-closed true\n"
+                                                    "host video-completed 0\n"
+                                                    "shot out/frame one.png\n"
+                                                    "dump\r\n"
+                                                    "wait 0");
     ASSERT_FALSE(parsed.error) << parsed.error->expected;
     const auto& c = parsed.commands;
     ASSERT_EQ(c.size(), 15u);
-    const Kind kinds[] = {Kind::Wait,  Kind::Tap,    Kind::Down,      Kind::Move,           Kind::Up,
-                          Kind::Drag,  Kind::Back,   Kind::Pause,     Kind::Resume,         Kind::HostScale,
-                          Kind::HostVideoClosed,     Kind::HostVideoCompleted, Kind::Shot, Kind::Dump, Kind::Wait};
-    for (size_t i = 0; i < std::size(kinds); ++i) EXPECT_EQ(c[i].kind, kinds[i]) << "command " << i;
+    const Kind kinds[] = {Kind::Wait,
+                          Kind::Tap,
+                          Kind::Down,
+                          Kind::Move,
+                          Kind::Up,
+                          Kind::Drag,
+                          Kind::Back,
+                          Kind::Pause,
+                          Kind::Resume,
+                          Kind::HostScale,
+                          Kind::HostVideoClosed,
+                          Kind::HostVideoCompleted,
+                          Kind::Shot,
+                          Kind::Dump,
+                          Kind::Wait};
+    for (size_t i = 0; i < std::size(kinds); ++i)
+        EXPECT_EQ(c[i].kind, kinds[i]) << "command " << i;
     EXPECT_EQ(c[0].seconds, 0.5f);
     EXPECT_EQ(c[0].line, 2);
     EXPECT_EQ(c[1].point, (engine::Vec2{100, 200}));

@@ -34,11 +34,16 @@ void set(const std::string& key, const Value& v) {
     std::visit(
         [&](const auto& x) {
             using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, bool>) s->setBoolForKey(key, x);
-            else if constexpr (std::is_same_v<T, int>) s->setIntegerForKey(key, x);
-            else if constexpr (std::is_same_v<T, float>) s->setFloatForKey(key, x);
-            else if constexpr (std::is_same_v<T, double>) s->setDoubleForKey(key, x);
-            else s->setStringForKey(key, x);
+            if constexpr (std::is_same_v<T, bool>)
+                s->setBoolForKey(key, x);
+            else if constexpr (std::is_same_v<T, int>)
+                s->setIntegerForKey(key, x);
+            else if constexpr (std::is_same_v<T, float>)
+                s->setFloatForKey(key, x);
+            else if constexpr (std::is_same_v<T, double>)
+                s->setDoubleForKey(key, x);
+            else
+                s->setStringForKey(key, x);
         },
         v);
 }
@@ -49,11 +54,16 @@ Value get(const std::string& key, const Value& like) {
     return std::visit(
         [&](const auto& d) -> Value {
             using T = std::decay_t<decltype(d)>;
-            if constexpr (std::is_same_v<T, bool>) return s->getBoolForKey(key, d);
-            else if constexpr (std::is_same_v<T, int>) return s->getIntegerForKey(key, d);
-            else if constexpr (std::is_same_v<T, float>) return s->getFloatForKey(key, d);
-            else if constexpr (std::is_same_v<T, double>) return s->getDoubleForKey(key, d);
-            else return s->getStringForKey(key, d);
+            if constexpr (std::is_same_v<T, bool>)
+                return s->getBoolForKey(key, d);
+            else if constexpr (std::is_same_v<T, int>)
+                return s->getIntegerForKey(key, d);
+            else if constexpr (std::is_same_v<T, float>)
+                return s->getFloatForKey(key, d);
+            else if constexpr (std::is_same_v<T, double>)
+                return s->getDoubleForKey(key, d);
+            else
+                return s->getStringForKey(key, d);
         },
         like);
 }
@@ -101,12 +111,15 @@ const Stored kEveryType[] = {
 
 TEST_F(SettingsStoreTest, EveryTypeComesBackExactlyFromTheFile) {
     SettingsStore::getInstance()->open(path);
-    for (const auto& c : kEveryType) set(c.key, c.value);
-    for (const auto& c : kEveryType) EXPECT_EQ(get(c.key, c.value), c.value) << c.key << " before the flush";
+    for (const auto& c : kEveryType)
+        set(c.key, c.value);
+    for (const auto& c : kEveryType)
+        EXPECT_EQ(get(c.key, c.value), c.value) << c.key << " before the flush";
     ASSERT_TRUE(SettingsStore::getInstance()->flush());
 
     reopen();
-    for (const auto& c : kEveryType) EXPECT_EQ(get(c.key, c.value), c.value) << c.key << " after a new launch";
+    for (const auto& c : kEveryType)
+        EXPECT_EQ(get(c.key, c.value), c.value) << c.key << " after a new launch";
     // Floats are JSON numbers as the game wrote them: 1.0 stays 1.0 (not the integer 1), 0.8 is 0.8.
     const auto json = nlohmann::json::parse(readFile(path));
     EXPECT_TRUE(json["AdScaleRatio"].is_number_float());
@@ -124,20 +137,21 @@ TEST_F(SettingsStoreTest, AMissingKeyOrAnotherTypeReadsTheDefault) {
     const Value defaults[] = {false, -1, -1.5f, -2.5, std::string("default")};
     struct Case {
         const char* key;
-        std::vector<size_t> readable;  // indexes into defaults whose getter reads the key
+        std::vector<size_t> readable; // indexes into defaults whose getter reads the key
     };
     const Case cases[] = {
-        {"b", {0}}, {"i", {1}}, {"f", {2, 3}}, {"s", {4}},
-        {"big", {3}},  // too big for a float
-        {"wide", {}},  // too big for an int
+        {"b", {0}},   {"i", {1}},   {"f", {2, 3}},  {"s", {4}},      {"big", {3}}, // too big for a float
+        {"wide", {}},                                                              // too big for an int
         {"none", {}}, {"list", {}}, {"object", {}}, {"missing", {}},
     };
     for (const auto& c : cases) {
         for (size_t d = 0; d < std::size(defaults); ++d) {
             const bool readable = std::find(c.readable.begin(), c.readable.end(), d) != c.readable.end();
             const Value got = get(c.key, defaults[d]);
-            if (readable) EXPECT_NE(got, defaults[d]) << c.key << " with getter " << d;
-            else EXPECT_EQ(got, defaults[d]) << c.key << " with getter " << d;
+            if (readable)
+                EXPECT_NE(got, defaults[d]) << c.key << " with getter " << d;
+            else
+                EXPECT_EQ(got, defaults[d]) << c.key << " with getter " << d;
         }
     }
     EXPECT_EQ(SettingsStore::getInstance()->getFloatForKey("f"), 2.5f);
@@ -176,13 +190,14 @@ TEST_F(SettingsStoreTest, EveryWriteIsTraced) {
     SettingsStore::getInstance()->setFloatForKey("AdScaleRatio", std::nanf(""));
     SettingsStore::getInstance()->setDoubleForKey("tenth", std::numeric_limits<double>::infinity());
     ASSERT_EQ(trace.size(), 2u);
-    EXPECT_NE(trace[0].find(" log SettingsStore: AdScaleRatio=nan cannot be saved"), std::string::npos) << trace[0];
+    EXPECT_NE(trace[0].find(" log SettingsStore: AdScaleRatio=nan cannot be saved"), std::string::npos)
+        << trace[0];
     EXPECT_EQ(SettingsStore::getInstance()->getFloatForKey("AdScaleRatio"), 1.0f);
     EXPECT_EQ(SettingsStore::getInstance()->getDoubleForKey("tenth"), 0.1);
 }
 
 TEST_F(SettingsStoreTest, AMissingFileReadsAsEmptyAndIsMadeByTheFirstWrite) {
-    path = folder.file("prefs/salon/settings.json");  // the folder does not exist yet either
+    path = folder.file("prefs/salon/settings.json"); // the folder does not exist yet either
     SettingsStore::getInstance()->open(path);
     EXPECT_EQ(SettingsStore::getInstance()->getIntegerForKey("count", 4), 4);
     EXPECT_TRUE(SettingsStore::getInstance()->flush());
@@ -291,7 +306,8 @@ TEST_F(SettingsStoreTest, AFlushThatCannotWriteSaysWhyAndKeepsTheValues) {
 void writeGeneration(int g) {
     SettingsStore* s = SettingsStore::getInstance();
     const std::string value(1000, static_cast<char>('a' + g % 26));
-    for (int k = 0; k < 200; ++k) s->setStringForKey("k" + std::to_string(k), value);
+    for (int k = 0; k < 200; ++k)
+        s->setStringForKey("k" + std::to_string(k), value);
     s->setIntegerForKey("generation", g);
 }
 
@@ -325,7 +341,7 @@ TEST_F(SettingsStoreTest, AProcessKilledInTheMiddleOfAFlushLeavesTheOldOrTheNewF
     // on a loaded machine (a sanitizer build, tests in parallel) the timing varies a lot. The
     // writer says when it starts each flush, and the kill follows a little after one of them.
 #ifdef __SANITIZE_ADDRESS__
-    constexpr int kMinRounds = 20, kMaxRounds = 20;  // see the end of the test
+    constexpr int kMinRounds = 20, kMaxRounds = 20; // see the end of the test
 #else
     constexpr int kMinRounds = 40, kMaxRounds = 400;
 #endif
@@ -363,7 +379,7 @@ TEST_F(SettingsStoreTest, AProcessKilledInTheMiddleOfAFlushLeavesTheOldOrTheNewF
         ASSERT_TRUE(wholeGeneration(readFile(path), generation)) << "round " << round;
         EXPECT_GT(generation, lastGeneration) << "an older file came back";
         lastGeneration = generation;
-        if (folder.names().size() > 1) ++cutMidFlush;  // a temporary file was being written
+        if (folder.names().size() > 1) ++cutMidFlush; // a temporary file was being written
     }
     // The kills must have hit flushes in progress, or the test proved nothing. Under the
     // address sanitizer the rest of the writer's loop is so much slower than the few system

@@ -76,13 +76,13 @@ TEST_F(SliderTest, TouchesAlongTheUprightTrackSetTheValue) {
         bool claimed;
         float value;
     } cases[] = {
-        {{66, 617}, true, 0.2f},   // the top end
-        {{66, 417}, true, 1.0f},   // the bottom end
-        {{66, 517}, true, 0.6f},   // the middle
-        {{60, 567}, true, 0.4f},   // a quarter down, a little left of the centre line
-        {{83, 517}, true, 0.6f},   // beside the track, but on the thumb (40 wide when upright)
-        {{90, 517}, false, 0.6f},  // beside the thumb: missed
-        {{66, 630}, false, 0.6f},  // above the top end: missed
+        {{66, 617}, true, 0.2f},  // the top end
+        {{66, 417}, true, 1.0f},  // the bottom end
+        {{66, 517}, true, 0.6f},  // the middle
+        {{60, 567}, true, 0.4f},  // a quarter down, a little left of the centre line
+        {{83, 517}, true, 0.6f},  // beside the track, but on the thumb (40 wide when upright)
+        {{90, 517}, false, 0.6f}, // beside the thumb: missed
+        {{66, 630}, false, 0.6f}, // above the top end: missed
     };
     float last = 0.2f;
     for (const auto& c : cases) {
@@ -98,7 +98,8 @@ TEST_F(SliderTest, TouchesAlongTheUprightTrackSetTheValue) {
     }
     // The thumb sits at the value, the filled part reaches it.
     const Vec2 thumb = slider->getThumbSprite()->convertToWorldSpace(
-        {slider->getThumbSprite()->getContentSize().width / 2, slider->getThumbSprite()->getContentSize().height / 2});
+        {slider->getThumbSprite()->getContentSize().width / 2,
+         slider->getThumbSprite()->getContentSize().height / 2});
     EXPECT_NEAR(thumb.x, 66, 1e-3);
     EXPECT_NEAR(thumb.y, 517, 1e-3);
     EXPECT_NEAR(slider->getProgressSprite()->getContentSize().width, 100, 1e-3);
@@ -112,15 +113,15 @@ TEST_F(SliderTest, ASqueezedLayerIsUndone) {
     tap({66, 489.5f});
     EXPECT_NEAR(slider->getValue(), 0.8f, 1e-5);
     reported.clear();
-    tap({66, 580});  // was on the track before the squeeze
+    tap({66, 580}); // was on the track before the squeeze
     EXPECT_TRUE(reported.empty());
 }
 
 TEST_F(SliderTest, MovesFollowUntilTheEnd) {
     down({66, 517});
-    move({20, 467});  // off to the side: only the distance along the track counts
+    move({20, 467}); // off to the side: only the distance along the track counts
     EXPECT_NEAR(slider->getValue(), 0.8f, 1e-5);
-    move({66, 900});  // past the top end
+    move({66, 900}); // past the top end
     EXPECT_NEAR(slider->getValue(), 0.2f, 1e-5);
     up({66, 900});
     EXPECT_EQ(reported.size(), 3u);
@@ -154,13 +155,13 @@ TEST_F(SliderTest, ValuesAreClampedToTheAllowedRange) {
 
 TEST_F(SliderTest, SettingTheValueCallsBackEveryTime) {
     slider->setValue(0.2f);
-    slider->setValue(0.2f);  // the value it already has
+    slider->setValue(0.2f); // the value it already has
     slider->setValue(0.7f);
     EXPECT_EQ(reported, (std::vector<float>{0.2f, 0.2f, 0.7f}));
     reported.clear();
-    slider->setMaximumAllowedValue(0.9f);  // the value stays: no call
+    slider->setMaximumAllowedValue(0.9f); // the value stays: no call
     EXPECT_TRUE(reported.empty());
-    slider->setMaximumAllowedValue(0.5f);  // the value moves: a call
+    slider->setMaximumAllowedValue(0.5f); // the value moves: a call
     EXPECT_EQ(reported, (std::vector<float>{0.5f}));
 }
 
@@ -227,7 +228,7 @@ TEST_F(SliderTest, ASliderScaledToNothingTakesNoTouches) {
 
 TEST_F(SliderTest, ListensAgainAfterLeavingAndComingBack) {
     engine::RefPtr<Slider> keep(slider);
-    slider->removeFromParent();  // cleanup takes its listener away
+    slider->removeFromParent(); // cleanup takes its listener away
     tap({66, 517});
     EXPECT_TRUE(reported.empty());
     layer->addChild(keep, 4);

@@ -21,7 +21,6 @@ namespace {
 
 class SpriteTest : public StageTest {
 protected:
-
     Sprite* addSprite(const std::string& file, Node* parent = nullptr, int z = 0) {
         auto s = Sprite::create(file);
         EXPECT_TRUE(s) << file;
@@ -29,8 +28,9 @@ protected:
         return s.get();
     }
     size_t linesNaming(const std::string& name) const {
-        return static_cast<size_t>(std::count_if(logged.begin(), logged.end(),
-                                                 [&](const std::string& l) { return l.find(name) != std::string::npos; }));
+        return static_cast<size_t>(std::count_if(logged.begin(), logged.end(), [&](const std::string& l) {
+            return l.find(name) != std::string::npos;
+        }));
     }
 
     PictureFolder pictures;
@@ -82,22 +82,25 @@ TEST_F(SpriteTest, PictureChangeKeepsItsPlace) {
     EXPECT_EQ(lips->getOpacity(), 150);
     EXPECT_EQ(lips->getLocalZOrder(), 3);
     scene->sortAllChildren();
-    EXPECT_EQ(scene->getChildren(), (std::vector<Node*>{before, lips, after})) << "keeps its place among its siblings";
+    EXPECT_EQ(scene->getChildren(), (std::vector<Node*>{before, lips, after}))
+        << "keeps its place among its siblings";
 }
 
 struct BadPictureCase {
     const char* what;
     const char* name;
     std::function<void(PictureFolder&)> write;
-    const char* why;  // what the log line says about it
+    const char* why; // what the log line says about it
 };
 
 TEST_F(SpriteTest, MissingOrBrokenPictureShowsThePlaceholderAndIsLoggedOnce) {
     const std::vector<BadPictureCase> cases = {
         {"missing", "SV_Nowhere.png", [](PictureFolder&) {}, "[SV_Nowhere.png] not found"},
-        {"broken", "SV_Broken.png", [](PictureFolder& p) { p.file("SV_Broken.png", "this is not a picture"); },
+        {"broken", "SV_Broken.png",
+         [](PictureFolder& p) { p.file("SV_Broken.png", "this is not a picture"); },
          "[SV_Broken.png] could not be decoded"},
-        {"empty", "SV_Empty.png", [](PictureFolder& p) { p.file("SV_Empty.png", ""); }, "[SV_Empty.png] could not be decoded: empty file"},
+        {"empty", "SV_Empty.png", [](PictureFolder& p) { p.file("SV_Empty.png", ""); },
+         "[SV_Empty.png] could not be decoded: empty file"},
         {"outside the asset folder", "../SV_Outside.png", [](PictureFolder&) {},
          "[../SV_Outside.png] refused: the name leaves the asset folder"},
         {"no name at all", "", [](PictureFolder&) {}, "[] no file name"},
@@ -126,9 +129,9 @@ TEST_F(SpriteTest, MissingOrBrokenPictureShowsThePlaceholderAndIsLoggedOnce) {
 
         frames(1);
         const RenderQueue& queue = director->getRenderQueue();
-        EXPECT_TRUE(std::any_of(queue.commands().begin(), queue.commands().end(),
-                                [](const DrawCommand& cmd) { return cmd.texture && cmd.texture->isPlaceholder(); }))
-            << "the placeholder is drawn";
+        EXPECT_TRUE(std::any_of(queue.commands().begin(), queue.commands().end(), [](const DrawCommand& cmd) {
+            return cmd.texture && cmd.texture->isPlaceholder();
+        })) << "the placeholder is drawn";
         scene->removeAllChildren();
     }
 }
@@ -138,9 +141,9 @@ TEST_F(SpriteTest, MissingOrBrokenPictureShowsThePlaceholderAndIsLoggedOnce) {
 struct MirrorCase {
     const char* what;
     std::function<void(Sprite&)> mirror;
-    float childX;     // the child placed at the sprite's lower-left corner, on screen
-    float cornerX;    // where the picture's first corner (its lower left) is drawn
-    float cornerU;    // which side of the picture is drawn there
+    float childX;  // the child placed at the sprite's lower-left corner, on screen
+    float cornerX; // where the picture's first corner (its lower left) is drawn
+    float cornerU; // which side of the picture is drawn there
 };
 
 TEST_F(SpriteTest, FlippingMirrorsThePictureOnlyANegativeScaleMirrorsEverything) {
@@ -178,17 +181,22 @@ protected:
     void SetUp() override {
         SpriteTest::SetUp();
         pictures.picture("SV_Pimple.png", 20, 20);
-        for (int i = 1; i <= 3; ++i) pictures.picture("SV_PimpleDot" + std::to_string(i) + ".png", 10 * i, 10);
+        for (int i = 1; i <= 3; ++i)
+            pictures.picture("SV_PimpleDot" + std::to_string(i) + ".png", 10 * i, 10);
     }
-    static std::vector<std::string> dots() { return {"SV_PimpleDot1.png", "SV_PimpleDot2.png", "SV_PimpleDot3.png"}; }
+    static std::vector<std::string> dots() {
+        return {"SV_PimpleDot1.png", "SV_PimpleDot2.png", "SV_PimpleDot3.png"};
+    }
 };
 
 TEST_F(AnimateTest, ShowsEachPictureInItsTimeAndKeepsTheLast) {
     Sprite* pimple = addSprite("SV_Pimple.png");
-    pimple->runAction(Sequence::create(Animate::create(dots(), 0.1f), FadeTo::create(0.3f, 0)));  // 18 frames, then 18
+    pimple->runAction(
+        Sequence::create(Animate::create(dots(), 0.1f), FadeTo::create(0.3f, 0))); // 18 frames, then 18
     const std::pair<int, const char*> seen[] = {
-        {1, "SV_PimpleDot1.png"}, {5, "SV_PimpleDot1.png"}, {7, "SV_PimpleDot2.png"}, {11, "SV_PimpleDot2.png"},
-        {13, "SV_PimpleDot3.png"}, {18, "SV_PimpleDot3.png"}, {36, "SV_PimpleDot3.png"},
+        {1, "SV_PimpleDot1.png"},  {5, "SV_PimpleDot1.png"},  {7, "SV_PimpleDot2.png"},
+        {11, "SV_PimpleDot2.png"}, {13, "SV_PimpleDot3.png"}, {18, "SV_PimpleDot3.png"},
+        {36, "SV_PimpleDot3.png"},
     };
     int at = 0;
     for (const auto& [f, picture] : seen) {
@@ -202,7 +210,7 @@ TEST_F(AnimateTest, ShowsEachPictureInItsTimeAndKeepsTheLast) {
 }
 
 TEST_F(AnimateTest, RestoresTheOriginalPictureWhenAskedTo) {
-    for (int stopAfter : {0, 9}) {  // 0: runs to its end
+    for (int stopAfter : {0, 9}) { // 0: runs to its end
         SCOPED_TRACE(stopAfter);
         Sprite* tweezers = addSprite("SV_Pimple.png");
         Action* pinch = tweezers->runAction(Animate::create(dots(), 0.1f, true));
@@ -263,8 +271,8 @@ TEST_F(AnimateTest, ASpriteDestroyedWhileAnimatingLeavesNothingBehind) {
         s->runAction(Animate::create(dots(), 0.1f, true));
         frames(3);
         s.reset();
-        parent->removeFromParentAndCleanup(false);  // taken off the stage, its actions kept
-        parent.reset();                             // ... and gone with its sprite
+        parent->removeFromParentAndCleanup(false); // taken off the stage, its actions kept
+        parent.reset();                            // ... and gone with its sprite
         EXPECT_EQ(own->referenceCount(), held);
         EXPECT_EQ(director->getActionManager()->actionCount(), 0u);
     }

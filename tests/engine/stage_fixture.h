@@ -37,7 +37,9 @@ private:
 // An action that never ends and calls back on every step.
 class StepProbe : public Action {
 public:
-    static RefPtr<StepProbe> create(std::function<void()> onStep) { return RefPtr<StepProbe>(new StepProbe(std::move(onStep))); }
+    static RefPtr<StepProbe> create(std::function<void()> onStep) {
+        return RefPtr<StepProbe>(new StepProbe(std::move(onStep)));
+    }
     bool isDone() const override { return false; }
     void step(float) override { onStep_(); }
     void update(float) override {}
@@ -67,11 +69,12 @@ protected:
     }
 
     void frames(int n) {
-        for (int i = 0; i < n; ++i) director->tick(kFrame);
+        for (int i = 0; i < n; ++i)
+            director->tick(kFrame);
     }
 
     Director* director = nullptr;
-    Scene* scene = nullptr;  // owned by the director
+    Scene* scene = nullptr; // owned by the director
 };
 
 } // namespace engine::testing

@@ -6,12 +6,12 @@
 #include "GameApplication.h"
 #include "GameGlobals.h"
 #include "SceneFrame.h"
-#include "harness.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/recording_audio_backend.h"
 #include "engine/scene/director.h"
 #include "engine/scene/gl_view.h"
 #include "engine/storage/settings_store.h"
+#include "harness.h"
 
 using namespace engine;
 
@@ -47,10 +47,11 @@ TEST_F(ApplicationTest, LaunchSetsUpViewSettingsAdMusicAndTheTitle) {
     EXPECT_TRUE(isIphone5);
     EXPECT_FALSE(d->isDisplayStats());
     EXPECT_EQ(d->getAnimationInterval(), 0.016666668f);
-    reopenSettings();  // both keys reached the file
+    reopenSettings(); // both keys reached the file
     EXPECT_FLOAT_EQ(settings().getFloatForKey(kAdScaleRatioKey), 1.0f);
     EXPECT_FALSE(settings().getBoolForKey(kIsAdLoadedKey, true));
-    EXPECT_EQ(host().count("requestNewInterstitial"), 1u) << "the title screen's own request waits for a show";
+    EXPECT_EQ(host().count("requestNewInterstitial"), 1u)
+        << "the title screen's own request waits for a show";
     EXPECT_EQ(audio().music().file, "Background.mp3");
     EXPECT_TRUE(audio().music().loop);
     EXPECT_TRUE(audio().music().playing);
@@ -73,7 +74,7 @@ TEST_F(ApplicationTest, DesignResolutionFollowsTheWindowsShape) {
         Size design;
     };
     const Case cases[] = {
-        {1024, 768, {1024, 768}}, {768, 1024, {768, 1024}},  {900, 900, {768, 1024}},
+        {1024, 768, {1024, 768}},  {768, 1024, {768, 1024}}, {900, 900, {768, 1024}},
         {1920, 1080, {1024, 768}}, {600, 1000, {768, 1024}},
     };
     for (const Case& c : cases) {
@@ -111,7 +112,7 @@ TEST_F(ApplicationTest, SecondStartUpHookReplacesTheApplicationAndShutsTheAudioD
 TEST_F(ApplicationTest, BackgroundSilencesAndForegroundRestoresOnlyWithSoundOn) {
     struct Case {
         int music;
-        float volumeBefore;  // the title screen's switch set 0 when sound is off
+        float volumeBefore; // the title screen's switch set 0 when sound is off
         float volumeAfter;
     };
     const Case cases[] = {{1, 1.0f, 1.0f}, {0, 0.0f, kHiddenVolume}};
@@ -128,7 +129,8 @@ TEST_F(ApplicationTest, BackgroundSilencesAndForegroundRestoresOnlyWithSoundOn) 
         app->applicationDidEnterBackground();
         EXPECT_TRUE(Director::getInstance()->isPaused());
         EXPECT_TRUE(audio().music().paused);
-        for (const auto& voice : audio().voices()) EXPECT_TRUE(!voice.busy || voice.paused);
+        for (const auto& voice : audio().voices())
+            EXPECT_TRUE(!voice.busy || voice.paused);
         EXPECT_EQ(audioEngine->getBackgroundMusicVolume(), std::numeric_limits<float>::min());
         EXPECT_EQ(audioEngine->getEffectsVolume(), std::numeric_limits<float>::min());
         EXPECT_GT(audioEngine->getEffectsVolume(), 0.0f);
@@ -136,7 +138,8 @@ TEST_F(ApplicationTest, BackgroundSilencesAndForegroundRestoresOnlyWithSoundOn) 
         app->applicationWillEnterForeground();
         EXPECT_FALSE(Director::getInstance()->isPaused());
         EXPECT_FALSE(audio().music().paused);
-        for (const auto& voice : audio().voices()) EXPECT_FALSE(voice.paused);
+        for (const auto& voice : audio().voices())
+            EXPECT_FALSE(voice.paused);
         EXPECT_EQ(audioEngine->getBackgroundMusicVolume(), c.volumeAfter);
         EXPECT_EQ(audioEngine->getEffectsVolume(), c.volumeAfter);
     }

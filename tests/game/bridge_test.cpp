@@ -5,12 +5,12 @@
 #include "BridgeClass.h"
 #include "GameGlobals.h"
 #include "SceneDirectory.h"
-#include "harness.h"
 #include "engine/platform/desktop_host_channel.h"
 #include "engine/platform/host_channel.h"
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/settings_store.h"
+#include "harness.h"
 
 using namespace engine;
 
@@ -27,7 +27,7 @@ TEST_F(BridgeTest, OneInterstitialRequestUntilItIsShown) {
     EXPECT_EQ(host().count("requestNewInterstitial"), 1u);
 
     BridgeClass::ShowFullScreenAd();
-    BridgeClass::ShowFullScreenAd();  // shown whether or not one is outstanding
+    BridgeClass::ShowFullScreenAd(); // shown whether or not one is outstanding
     EXPECT_EQ(host().count("ShowFullScreenAd"), 2u);
     auto third = createSceneOf(SceneKind::PhotoShoot);
     EXPECT_EQ(host().count("requestNewInterstitial"), 2u);
@@ -68,7 +68,7 @@ TEST_F(BridgeTest, BannerSqueezesTheRunningSceneVerticallyOverHalfASecond) {
     Director::getInstance()->runWithScene(createSceneOf(SceneKind::Makeup));
     Scene* scene = Director::getInstance()->getRunningScene();
     callScaleMyView(0.8f);
-    reopenSettings();  // both keys reached the file
+    reopenSettings(); // both keys reached the file
     EXPECT_FLOAT_EQ(settings().getFloatForKey(kAdScaleRatioKey), 0.8f);
     EXPECT_TRUE(settings().getBoolForKey(kIsAdLoadedKey));
     advance(0.25);
@@ -89,16 +89,16 @@ TEST_F(BridgeTest, BannerWithoutARunningSceneOnlyStoresTheKeys) {
 }
 
 TEST_F(BridgeTest, DesktopHostTracesItsCallsAndPlaysTheVideoForThreeSeconds) {
-    auto desktop = std::make_unique<DesktopHostChannel>(
-        DesktopHostChannel::Callbacks{callScaleMyView, callSetRewardedVideoClosed, callSetRewardedVideoCompleted});
+    auto desktop = std::make_unique<DesktopHostChannel>(DesktopHostChannel::Callbacks{
+        callScaleMyView, callSetRewardedVideoClosed, callSetRewardedVideoCompleted});
     DesktopHostChannel* channel = desktop.get();
     setHostChannel(std::move(desktop));
     Director::getInstance()->runWithScene(createSceneOf(SceneKind::PhotoShoot));
     channel->announceBanner(0.9f, 1.0f);
     BridgeClass::ShowFullScreenAd();
     BridgeClass::ShowRewardedVideo();
-    EXPECT_EQ(traceOf("host"),
-              (std::vector<std::string>{"host requestNewInterstitial", "host ShowFullScreenAd", "host ShowRewardedVideo"}));
+    EXPECT_EQ(traceOf("host"), (std::vector<std::string>{"host requestNewInterstitial",
+                                                         "host ShowFullScreenAd", "host ShowRewardedVideo"}));
 
     advance(1.05);
     EXPECT_FLOAT_EQ(settings().getFloatForKey(kAdScaleRatioKey), 0.9f);
@@ -112,8 +112,8 @@ TEST_F(BridgeTest, DesktopHostTracesItsCallsAndPlaysTheVideoForThreeSeconds) {
 }
 
 TEST_F(BridgeTest, DesktopHostDropsItsAnswersWhenReplaced) {
-    setHostChannel(std::make_unique<DesktopHostChannel>(
-        DesktopHostChannel::Callbacks{callScaleMyView, callSetRewardedVideoClosed, callSetRewardedVideoCompleted}));
+    setHostChannel(std::make_unique<DesktopHostChannel>(DesktopHostChannel::Callbacks{
+        callScaleMyView, callSetRewardedVideoClosed, callSetRewardedVideoCompleted}));
     BridgeClass::ShowRewardedVideo();
     setHostChannel(std::make_unique<RecordingHostChannel>());
     advance(3.5);

@@ -7,11 +7,11 @@
 #include "Character.h"
 #include "GameGlobals.h"
 #include "SpriteWithHue.h"
-#include "harness.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "harness.h"
 
 using namespace engine;
 
@@ -23,7 +23,9 @@ struct Shown {
     bool operator==(const Shown&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Shown& s) { return out << s.picture << (s.visible ? "" : " (hidden)"); }
+std::ostream& operator<<(std::ostream& out, const Shown& s) {
+    return out << s.picture << (s.visible ? "" : " (hidden)");
+}
 
 class CharacterTest : public GameHarness {
 protected:
@@ -39,7 +41,8 @@ protected:
 
     static std::vector<Shown> drawn(Node* root) {
         std::vector<Shown> shown;
-        for (Sprite* s : spritesInDrawingOrder(root)) shown.push_back({s->getPictureName(), s->isVisible()});
+        for (Sprite* s : spritesInDrawingOrder(root))
+            shown.push_back({s->getPictureName(), s->isVisible()});
         return shown;
     }
     static Shown shown(const Sprite* s) { return {s->getPictureName(), s->isVisible()}; }
@@ -49,10 +52,10 @@ protected:
 
 // The head stack back to front, as every scene but the title first shows it.
 const std::vector<Shown> kFreshFace = {
-    {"SV_Character2.png", true}, {"MV_EyeballUsed0.png", true}, {"SV_Character55.png", true},
+    {"SV_Character2.png", true},  {"MV_EyeballUsed0.png", true}, {"SV_Character55.png", true},
     {"MV_EyeShadow6.png", false}, {"MV_EyeLash0.png", true},     {"MV_Eyebrow0.png", true},
-    {"MV_LipsBack.png", true},    {"MV_Lips0.png", true},         {"MV_Blush7.png", false},
-    {"MV_Necklace1.png", false},  {"MV_Hair0.png", true},         {"MV_Earing1.png", false},
+    {"MV_LipsBack.png", true},    {"MV_Lips0.png", true},        {"MV_Blush7.png", false},
+    {"MV_Necklace1.png", false},  {"MV_Hair0.png", true},        {"MV_Earing1.png", false},
 };
 
 std::vector<Shown> withShoulders(std::vector<Shown> face) {
@@ -62,13 +65,15 @@ std::vector<Shown> withShoulders(std::vector<Shown> face) {
 
 std::vector<Shown> titleFace() {
     std::vector<Shown> face = withShoulders(kFreshFace);
-    for (Shown& s : face) s.visible = true;
+    for (Shown& s : face)
+        s.visible = true;
     face[9].picture = "MV_Blush9.png";
     return face;
 }
 
 std::vector<Shown> fullBody() {
-    std::vector<Shown> all = {{"DV_body.png", true}, {"DV_Shoes0.png", true}, {"DV_Dress1.png", true}, {"DV_Bag0.png", false}};
+    std::vector<Shown> all = {
+        {"DV_body.png", true}, {"DV_Shoes0.png", true}, {"DV_Dress1.png", true}, {"DV_Bag0.png", false}};
     all.insert(all.end(), kFreshFace.begin(), kFreshFace.end());
     return all;
 }
@@ -102,7 +107,8 @@ TEST_F(CharacterTest, EachVariantBuildsItsStackInDrawingOrderWithTheFirstLook) {
         EXPECT_FLOAT_EQ(girl.baseOverEyeSprite->getScaleX(), 0.9f);
         for (SpriteWithHue* hued : {girl.hairSprite, girl.necklaceSprite, girl.earingSprite}) {
             EXPECT_FLOAT_EQ(hued->getHue(), 0.0f);
-            EXPECT_EQ(hued->getParent(), c.variant == CharacterVariant::FullBody ? girl.headLayer : girl.characterLayer);
+            EXPECT_EQ(hued->getParent(),
+                      c.variant == CharacterVariant::FullBody ? girl.headLayer : girl.characterLayer);
         }
     }
 }
@@ -130,10 +136,36 @@ TEST_F(CharacterTest, MakeupListRestoresTheWholeFaceAndHuesOnlyWithTheirPictures
         float earringsHue, necklaceHue;
     };
     const Case cases[] = {
-        {"jewellery only", 0, 4, 7, "MV_Hair0.png", 0.0f, {"MV_Earing4.png", true}, {"MV_Necklace7.png", true}, 0.5f, 0.7f},
-        {"hair only", 3, 0, 0, "MV_Hair3.png", 0.9f, {"MV_Earing1.png", false}, {"MV_Necklace1.png", false}, 0.0f, 0.0f},
-        {"a negative value is nothing", -1, -2, 11, "MV_Hair0.png", 0.0f, {"MV_Earing1.png", false},
-         {"MV_Necklace11.png", true}, 0.0f, 0.7f},
+        {"jewellery only",
+         0,
+         4,
+         7,
+         "MV_Hair0.png",
+         0.0f,
+         {"MV_Earing4.png", true},
+         {"MV_Necklace7.png", true},
+         0.5f,
+         0.7f},
+        {"hair only",
+         3,
+         0,
+         0,
+         "MV_Hair3.png",
+         0.9f,
+         {"MV_Earing1.png", false},
+         {"MV_Necklace1.png", false},
+         0.0f,
+         0.0f},
+        {"a negative value is nothing",
+         -1,
+         -2,
+         11,
+         "MV_Hair0.png",
+         0.0f,
+         {"MV_Earing1.png", false},
+         {"MV_Necklace11.png", true},
+         0.0f,
+         0.7f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,7 +202,8 @@ TEST_F(CharacterTest, MakeupListRestoresTheWholeFaceAndHuesOnlyWithTheirPictures
 }
 
 TEST_F(CharacterTest, FullBodyListDressesHerInThePicturesOwnColoursWithoutBrowsShoesOrBag) {
-    WhichDressTouch = 4, WhichNecklaceTouch = 2, WhichEaringTouch = 3, WhichHairTouch = 5, WhichEyeBallTouch = 6;
+    WhichDressTouch = 4, WhichNecklaceTouch = 2, WhichEaringTouch = 3, WhichHairTouch = 5,
+    WhichEyeBallTouch = 6;
     WhichBlushTouch = 7, WhichEyeLashTouch = 8, WhichEyeShadowTouch = 9, WhichLipstickTouch = 10;
     WhichEyeBrowTouch = 11, WhichShoesTouch = 2, WhichPurseTouch = 3;
     HueHairColor = HueEaringColor = HueNecklaceColor = 0.6f;
@@ -178,11 +211,11 @@ TEST_F(CharacterTest, FullBodyListDressesHerInThePicturesOwnColoursWithoutBrowsS
     maintainCharacter(girl, kFullBodyLooks);
 
     const std::vector<Shown> expected = {
-        {"DV_body.png", true},          {"DV_Shoes0.png", true},     {"DV_Dress4.png", true},
-        {"DV_Bag0.png", false},         {"SV_Character2.png", true}, {"MV_EyeballUsed6.png", true},
-        {"SV_Character55.png", true},   {"MV_EyeShadow9.png", true}, {"MV_EyeLash8.png", true},
-        {"MV_Eyebrow0.png", true},      {"MV_LipsBack.png", true},   {"MV_Lips10.png", true},
-        {"MV_Blush7.png", true},        {"MV_Necklace2.png", true},  {"MV_Hair5.png", true},
+        {"DV_body.png", true},        {"DV_Shoes0.png", true},     {"DV_Dress4.png", true},
+        {"DV_Bag0.png", false},       {"SV_Character2.png", true}, {"MV_EyeballUsed6.png", true},
+        {"SV_Character55.png", true}, {"MV_EyeShadow9.png", true}, {"MV_EyeLash8.png", true},
+        {"MV_Eyebrow0.png", true},    {"MV_LipsBack.png", true},   {"MV_Lips10.png", true},
+        {"MV_Blush7.png", true},      {"MV_Necklace2.png", true},  {"MV_Hair5.png", true},
         {"MV_Earing3.png", true},
     };
     EXPECT_EQ(drawn(girl.characterLayer), expected);

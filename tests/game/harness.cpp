@@ -32,7 +32,9 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr uint32_t kSeed = 20240601u;
 
-std::unique_ptr<AudioBackend> recordingAudio() { return std::make_unique<RecordingAudioBackend>(); }
+std::unique_ptr<AudioBackend> recordingAudio() {
+    return std::make_unique<RecordingAudioBackend>();
+}
 
 SceneFrame* screenOf(const Scene* scene) {
     if (!scene) return nullptr;
@@ -51,9 +53,9 @@ void resetGameGlobals() {
     whichLevel = 0;
     isAdRequested = false;
     HueHairColor = HueNecklaceColor = HueEaringColor = 0.0f;
-    for (int* which : {&WhichHairTouch, &WhichBlushTouch, &WhichEyeShadowTouch, &WhichEyeBallTouch, &WhichEyeBrowTouch,
-                       &WhichEyeLashTouch, &WhichLipstickTouch, &WhichEaringTouch, &WhichNecklaceTouch, &WhichDressTouch,
-                       &WhichShoesTouch, &WhichPurseTouch}) {
+    for (int* which : {&WhichHairTouch, &WhichBlushTouch, &WhichEyeShadowTouch, &WhichEyeBallTouch,
+                       &WhichEyeBrowTouch, &WhichEyeLashTouch, &WhichLipstickTouch, &WhichEaringTouch,
+                       &WhichNecklaceTouch, &WhichDressTouch, &WhichShoesTouch, &WhichPurseTouch}) {
         *which = 0;
     }
 }
@@ -139,9 +141,12 @@ void GameHarness::addSound(const std::string& name) {
 }
 
 void GameHarness::addCommonSounds() {
-    for (const char* name : {"TapItem.mp3", "TapButton.mp3", "camera.mp3", "ViewDone.mp3", "Background.mp3"}) addSound(name);
-    for (int n = 2; n <= 4; ++n) addSound("Sparkle_" + std::to_string(n) + ".mp3");
-    for (int n = 2; n <= 14; ++n) addSound("Appreciation" + std::to_string(n) + ".mp3");
+    for (const char* name : {"TapItem.mp3", "TapButton.mp3", "camera.mp3", "ViewDone.mp3", "Background.mp3"})
+        addSound(name);
+    for (int n = 2; n <= 4; ++n)
+        addSound("Sparkle_" + std::to_string(n) + ".mp3");
+    for (int n = 2; n <= 14; ++n)
+        addSound("Appreciation" + std::to_string(n) + ".mp3");
 }
 
 GameApplication* GameHarness::launch() {
@@ -151,11 +156,14 @@ GameApplication* GameHarness::launch() {
     return app;
 }
 
-void GameHarness::frame() { Director::getInstance()->tick(kFrame); }
+void GameHarness::frame() {
+    Director::getInstance()->tick(kFrame);
+}
 
 void GameHarness::advance(double seconds) {
     auto frames = static_cast<long>(seconds * 60.0 + 0.5);
-    for (long i = 0; i < frames; ++i) frame();
+    for (long i = 0; i < frames; ++i)
+        frame();
 }
 
 void GameHarness::touchDown(float x, float y) {
@@ -180,7 +188,9 @@ void GameHarness::backKey() {
     frame();
 }
 
-Vec2 GameHarness::onScreen(const Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
+Vec2 GameHarness::onScreen(const Node* node) {
+    return node->getParent()->convertToWorldSpace(node->getPosition());
+}
 
 void GameHarness::tapNode(const Node* node) {
     Vec2 p = onScreen(node);
@@ -188,7 +198,8 @@ void GameHarness::tapNode(const Node* node) {
 }
 
 double GameHarness::untilScreens(size_t count, double limit) {
-    for (double t = 0; t < limit && started_.size() < count; t += 1.0 / 60) frame();
+    for (double t = 0; t < limit && started_.size() < count; t += 1.0 / 60)
+        frame();
     return started_.size() < count ? -1.0 : started_[count - 1].time;
 }
 
@@ -214,13 +225,18 @@ std::vector<std::string> GameHarness::traceOf(const std::string& kind) const {
 
 std::vector<std::string> GameHarness::logLines() const {
     std::vector<std::string> lines;
-    for (const std::string& line : traceOf("log")) lines.push_back(line.substr(4));
+    for (const std::string& line : traceOf("log"))
+        lines.push_back(line.substr(4));
     return lines;
 }
 
-SceneFrame* GameHarness::runningScreen() const { return screenOf(Director::getInstance()->getRunningScene()); }
+SceneFrame* GameHarness::runningScreen() const {
+    return screenOf(Director::getInstance()->getRunningScene());
+}
 
-double GameHarness::now() const { return Director::getInstance()->getTotalTime(); }
+double GameHarness::now() const {
+    return Director::getInstance()->getTotalTime();
+}
 
 Sprite* GameHarness::findSprite(const std::string& picture) const {
     for (Sprite* sprite : spritesInDrawingOrder(Director::getInstance()->getRunningScene())) {
@@ -254,9 +270,11 @@ std::vector<Sprite*> spritesInDrawingOrder(Node* root) {
         return a->getOrderOfArrival() < b->getOrderOfArrival();
     });
     // Children below zero, the node itself, then the others.
-    auto self = std::find_if(children.begin(), children.end(), [](const Node* n) { return n->getLocalZOrder() >= 0; });
+    auto self = std::find_if(children.begin(), children.end(),
+                             [](const Node* n) { return n->getLocalZOrder() >= 0; });
     auto take = [&sprites](Node* node) {
-        for (Sprite* s : spritesInDrawingOrder(node)) sprites.push_back(s);
+        for (Sprite* s : spritesInDrawingOrder(node))
+            sprites.push_back(s);
     };
     std::for_each(children.begin(), self, take);
     if (auto* sprite = dynamic_cast<Sprite*>(root)) sprites.push_back(sprite);

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "SceneKind.h"
-#include "engine/base/vec2.h"
 #include "engine/audio/recording_audio_backend.h"
+#include "engine/base/vec2.h"
 #include "engine/platform/host_channel.h"
 
 namespace engine {

@@ -7,11 +7,11 @@
 
 #include "GameGlobals.h"
 #include "LevelScreen.h"
-#include "harness.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/platform/host_channel.h"
 #include "engine/scene/director.h"
 #include "engine/scene/sprite.h"
+#include "harness.h"
 
 using namespace engine;
 
@@ -25,7 +25,8 @@ protected:
         GameHarness::SetUp();
         addCommonSounds();
         // Entries big enough to tap anywhere in their middle.
-        for (int i = 1; i <= 4; ++i) addPicture("Level" + std::to_string(i) + ".png", 520, 600);
+        for (int i = 1; i <= 4; ++i)
+            addPicture("Level" + std::to_string(i) + ".png", 520, 600);
     }
     // Level selection entered with whichLevel = `level`, listening.
     LevelScreen* open(int level) {
@@ -54,14 +55,16 @@ protected:
     double firstTimeOf(const std::string& kind) const {
         for (const std::string& line : trace()) {
             size_t space = line.find(' ');
-            if (line.compare(space + 1, std::string::npos, kind) == 0) return std::stod(line.substr(0, space));
+            if (line.compare(space + 1, std::string::npos, kind) == 0)
+                return std::stod(line.substr(0, space));
         }
         return -1;
     }
     // The shown page: only its entry has a size, and the arrows follow the page rule.
     void expectPage(int page) {
         EXPECT_EQ(screen()->getLevelPage(), page);
-        for (int p = 0; p <= 3; ++p) EXPECT_FLOAT_EQ(entry(p)->getScaleX(), p == page ? 1.0f : 0.0f) << "entry " << p;
+        for (int p = 0; p <= 3; ++p)
+            EXPECT_FLOAT_EQ(entry(p)->getScaleX(), p == page ? 1.0f : 0.0f) << "entry " << p;
         EXPECT_EQ(arrow(Arrow::Next)->getOpacity(), page == 3 ? 150 : 255);
         EXPECT_EQ(arrow(Arrow::Previous)->getOpacity(), page == 1 ? 150 : 255);
     }
@@ -69,7 +72,7 @@ protected:
 
 struct Step {
     Arrow arrow;
-    double after;  // seconds since the step before
+    double after; // seconds since the step before
     bool acts;
     int page;
 };
@@ -112,9 +115,10 @@ TEST_F(LevelScreenTest, PlacesFollowTheWindowsShape) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshDirector(c.width, c.height);
-        isIphone5 = true;  // as every launch leaves it: the home button rises by 130
+        isIphone5 = true; // as every launch leaves it: the home button rises by 130
         open(0);
-        for (int page = 0; page <= 3; ++page) EXPECT_EQ(entry(page)->getPosition(), c.entries) << "entry " << page;
+        for (int page = 0; page <= 3; ++page)
+            EXPECT_EQ(entry(page)->getPosition(), c.entries) << "entry " << page;
         EXPECT_EQ(arrow(Arrow::Next)->getPosition(), c.next);
         EXPECT_EQ(arrow(Arrow::Previous)->getPosition(), c.previous);
         EXPECT_EQ(findSprite("home.png")->getPosition(), c.home);
@@ -128,9 +132,13 @@ TEST_F(LevelScreenTest, PlacesFollowTheWindowsShape) {
 
 TEST_F(LevelScreenTest, ArrowsPageWithinTheThreeActivities) {
     const PagingCase cases[] = {
-        {"from the title", 0, 1,
+        {"from the title",
+         0,
+         1,
          {{Arrow::Next, 0.5, true, 2}, {Arrow::Next, 0.5, true, 3}, {Arrow::Next, 0.5, false, 3}}},
-        {"a second tap while the arrow swells back", 0, 1,
+        {"a second tap while the arrow swells back",
+         0,
+         1,
          {{Arrow::Next, 0.5, true, 2}, {Arrow::Next, 0.2, false, 2}, {Arrow::Next, 0.3, true, 3}}},
         {"back from makeup", 2, 1, {{Arrow::Previous, 0.5, false, 1}, {Arrow::Next, 0.5, true, 2}}},
         {"back from dress-up", 3, 2, {{Arrow::Previous, 0.5, true, 1}, {Arrow::Next, 0.5, true, 2}}},
@@ -145,7 +153,8 @@ TEST_F(LevelScreenTest, ArrowsPageWithinTheThreeActivities) {
         expectPage(c.startPage);
         EXPECT_EQ(entry(c.startPage)->getNumberOfRunningActions(), 0u);
         std::vector<std::string> lines = logLines();
-        bool logged = std::find(lines.begin(), lines.end(), "whichLevel" + std::to_string(c.startPage)) != lines.end();
+        bool logged =
+            std::find(lines.begin(), lines.end(), "whichLevel" + std::to_string(c.startPage)) != lines.end();
         EXPECT_EQ(logged, c.whichLevel != 0);
 
         size_t presses = 0;
@@ -156,7 +165,7 @@ TEST_F(LevelScreenTest, ArrowsPageWithinTheThreeActivities) {
             EXPECT_EQ(screen()->getLevelPage(), step.page);
             EXPECT_EQ(effectsPlayed("TapButton.mp3"), presses);
         }
-        advance(1.05);  // the last spring is over
+        advance(1.05); // the last spring is over
         expectPage(c.steps.back().page);
     }
 }

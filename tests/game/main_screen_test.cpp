@@ -6,13 +6,13 @@
 
 #include "GameGlobals.h"
 #include "MainScreen.h"
-#include "harness.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/recording_audio_backend.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
+#include "harness.h"
 
 using namespace engine;
 
@@ -35,7 +35,8 @@ protected:
 
 std::vector<std::string> pictures(const std::vector<Sprite*>& sprites) {
     std::vector<std::string> names;
-    for (const Sprite* s : sprites) names.push_back(s->getPictureName());
+    for (const Sprite* s : sprites)
+        names.push_back(s->getPictureName());
     return names;
 }
 
@@ -48,18 +49,20 @@ TEST_F(MainScreenTest, LaunchOpensTheTitleDrawnInItsCreationOrder) {
     const std::vector<std::string> expected = {
         "MS_background.png", "MS_Light.png",
         // the girl, in front of the light and behind the letters
-        "SV_Character1.png", "SV_Character2.png", "MV_EyeballUsed0.png", "SV_Character55.png", "MV_EyeShadow6.png",
-        "MV_EyeLash0.png", "MV_Eyebrow0.png", "MV_LipsBack.png", "MV_Lips0.png", "MV_Blush9.png", "MV_Necklace1.png",
-        "MV_Hair0.png", "MV_Earing1.png",
+        "SV_Character1.png", "SV_Character2.png", "MV_EyeballUsed0.png", "SV_Character55.png",
+        "MV_EyeShadow6.png", "MV_EyeLash0.png", "MV_Eyebrow0.png", "MV_LipsBack.png", "MV_Lips0.png",
+        "MV_Blush9.png", "MV_Necklace1.png", "MV_Hair0.png", "MV_Earing1.png",
         // letters 4 and 5 tucked under the others
         "Ms_title4.png", "Ms_title5.png", "Ms_title1.png", "Ms_title2.png", "Ms_title3.png", "Ms_title6.png",
         "Ms_title7.png", "Sound-On.png", "MS_play-button.png"};
     std::vector<Sprite*> drawn = spritesInDrawingOrder(title());
     EXPECT_EQ(pictures(drawn), expected);
-    for (const Sprite* s : drawn) EXPECT_TRUE(s->isVisible()) << s->getPictureName();
+    for (const Sprite* s : drawn)
+        EXPECT_TRUE(s->isVisible()) << s->getPictureName();
 
     // Letters 6 and 7 grow from their bottom edge at their own places.
-    for (auto [name, at] : {std::pair{"Ms_title6.png", Vec2{678, 674}}, std::pair{"Ms_title7.png", Vec2{151, 674}}}) {
+    for (auto [name, at] :
+         {std::pair{"Ms_title6.png", Vec2{678, 674}}, std::pair{"Ms_title7.png", Vec2{151, 674}}}) {
         Sprite* letter = findSprite(name);
         EXPECT_EQ(letter->getAnchorPoint(), (Vec2{0.5f, 0.0f})) << name;
         EXPECT_EQ(letter->getPosition(), at) << name;
@@ -98,7 +101,8 @@ TEST_F(MainScreenTest, PlacesFollowTheWindowsShape) {
         freshDirector(w.width, w.height);
         launch();
         for (const Place& p : places) {
-            EXPECT_EQ(findSprite(p.picture)->getPosition(), w.landscape ? p.landscape : p.portrait) << p.picture;
+            EXPECT_EQ(findSprite(p.picture)->getPosition(), w.landscape ? p.landscape : p.portrait)
+                << p.picture;
         }
         // The dimming layer covers the design area.
         const Size design = w.landscape ? Size{1024, 768} : Size{768, 1024};
@@ -115,13 +119,16 @@ TEST_F(MainScreenTest, LetterLoopsRepeatTheSameWayEveryTime) {
     // Letters 3 to 5 swing back and forth every 2.0 s with angles drawn once (the first swing
     // starts from upright, the later ones from the last angle).
     launch();
-    std::vector<Sprite*> letters = {findSprite("Ms_title3.png"), findSprite("Ms_title4.png"), findSprite("Ms_title5.png")};
+    std::vector<Sprite*> letters = {findSprite("Ms_title3.png"), findSprite("Ms_title4.png"),
+                                    findSprite("Ms_title5.png")};
     advance(2.5);
     std::vector<float> first;
-    for (Sprite* l : letters) first.push_back(l->getRotationSkewX());
+    for (Sprite* l : letters)
+        first.push_back(l->getRotationSkewX());
     for (int round = 1; round <= 3; ++round) {
         advance(2.0);
-        for (size_t i = 0; i < letters.size(); ++i) EXPECT_NEAR(letters[i]->getRotationSkewX(), first[i], 1e-3) << i;
+        for (size_t i = 0; i < letters.size(); ++i)
+            EXPECT_NEAR(letters[i]->getRotationSkewX(), first[i], 1e-3) << i;
     }
     EXPECT_NE(first[0], first[1]);
 }

@@ -6,11 +6,11 @@
 
 #include "GameGlobals.h"
 #include "PhotoShoot.h"
-#include "harness.h"
 #include "engine/platform/host_channel.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
+#include "harness.h"
 
 using namespace engine;
 
@@ -34,7 +34,8 @@ protected:
     Layer* girl() const { return screen()->getCharacter().characterLayer; }
     std::vector<std::string> hostCalls() {
         std::vector<std::string> calls;
-        for (const auto& call : host().calls()) calls.push_back(call.method);
+        for (const auto& call : host().calls())
+            calls.push_back(call.method);
         return calls;
     }
 };
@@ -51,7 +52,8 @@ TEST_F(PhotoShootTest, OpensOnTheFirstBackdropWithTheGirlDressedAndTheArrowOverH
     EXPECT_EQ(host().count("requestNewInterstitial"), 1u);
 
     std::vector<std::string> drawn;
-    for (const Sprite* s : spritesInDrawingOrder(shoot)) drawn.push_back(s->getPictureName());
+    for (const Sprite* s : spritesInDrawingOrder(shoot))
+        drawn.push_back(s->getPictureName());
     ASSERT_GE(drawn.size(), 5u);
     EXPECT_EQ(drawn.front(), "PhotoShootBkg1.png");
     EXPECT_EQ(drawn[1], "DV_body.png");
@@ -125,7 +127,7 @@ TEST_F(PhotoShootTest, MirroredGirlStandsAcrossTheMiddleOfHerLayerInEitherOrient
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshDirector(c.width, c.height);
-        isIphone5 = true;  // the squeezed layer, as every launch leaves it
+        isIphone5 = true; // the squeezed layer, as every launch leaves it
         PhotoShoot* shoot = open();
         EXPECT_EQ(findSprite("PhotoShootBkg1.png")->getPosition(), (Vec2{c.width / 2, c.height / 2}));
         EXPECT_EQ(findSprite("Photoshoot Next.png")->getPosition(), c.arrow);
@@ -138,7 +140,8 @@ TEST_F(PhotoShootTest, MirroredGirlStandsAcrossTheMiddleOfHerLayerInEitherOrient
         const Vec2 inHerArea = shoot->convertToWorldSpace({300, 600});
         tap(inHerArea.x, inHerArea.y);
         ASSERT_TRUE(shoot->isCharacterMirrored());
-        for (auto [before, after] : {std::pair{body, placeOf(her.bodySprite)}, std::pair{head, placeOf(her.baseHeadSprite)}}) {
+        for (auto [before, after] :
+             {std::pair{body, placeOf(her.bodySprite)}, std::pair{head, placeOf(her.baseHeadSprite)}}) {
             EXPECT_NEAR((before.x + after.x) / 2, c.mirrorLine, 1e-3);
             EXPECT_NEAR(after.y, before.y, 1e-3);
         }
@@ -148,7 +151,7 @@ TEST_F(PhotoShootTest, MirroredGirlStandsAcrossTheMiddleOfHerLayerInEitherOrient
 }
 
 TEST_F(PhotoShootTest, TapAreaFollowsTheDressPictureWorn) {
-    addPicture("DV_Dress5.png", 200, 300);  // her area: (100, 150) to (400, 750)
+    addPicture("DV_Dress5.png", 200, 300); // her area: (100, 150) to (400, 750)
     struct Case {
         const char* name;
         int dress;
@@ -205,9 +208,9 @@ TEST_F(PhotoShootTest, BackKeyDuringTheMenuBounceLeavesOnceAndTheBounceChangesNo
     ASSERT_NE(menu, nullptr);
     tapNode(menu);
     ASSERT_GT(menu->getNumberOfRunningActions(), 0u) << "the menu button should be bouncing";
-    advance(0.2);  // halfway through the bounce
-    backKey();     // level selection through a 0.5 s fade, at once
-    advance(2.0);  // the bounce ends during that fade: its own change must not follow
+    advance(0.2); // halfway through the bounce
+    backKey();    // level selection through a 0.5 s fade, at once
+    advance(2.0); // the bounce ends during that fade: its own change must not follow
     ASSERT_EQ(startedScreens().size(), 2u);
     EXPECT_EQ(startedScreens()[1].kind, SceneKind::LevelSelection);
     EXPECT_EQ(host().count("ShowFullScreenAd"), 1u);

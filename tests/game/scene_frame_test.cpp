@@ -7,13 +7,13 @@
 
 #include "GameGlobals.h"
 #include "SceneFrame.h"
-#include "harness.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/platform/host_channel.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
+#include "harness.h"
 
 using namespace engine;
 
@@ -42,7 +42,9 @@ private:
     bool builds_;
 };
 
-const char* kindName(SceneKind kind) { return sceneRules(kind).name; }
+const char* kindName(SceneKind kind) {
+    return sceneRules(kind).name;
+}
 
 class SceneFrameTest : public GameHarness {
 protected:
@@ -85,24 +87,25 @@ struct FrameCase {
     bool ownListener;
     bool backExits;
     SceneKind backTarget;
-    double backAfter;  // seconds from the key to the start of the target
-    float backFade;    // 0: no transition
+    double backAfter; // seconds from the key to the start of the target
+    float backFade;   // 0: no transition
     const char* firstLine;
     const char* secondLine;
 };
 
 const FrameCase kFrameCases[] = {
-    {SceneKind::Title, 2.0, false, true, SceneKind::Title, 0, 0, "pos[0]=Vec2(100.25,200.50);", "pos[1]=Vec2(100.25,200.50);"},
+    {SceneKind::Title, 2.0, false, true, SceneKind::Title, 0, 0, "pos[0]=Vec2(100.25,200.50);",
+     "pos[1]=Vec2(100.25,200.50);"},
     {SceneKind::LevelSelection, 2.0, false, false, SceneKind::Title, 0, 0.5f, "pos[0]=Vec2(100.25,200.50);",
      "pos[1]=Vec2(100.25,200.50);"},
-    {SceneKind::Spa, 2.0, false, false, SceneKind::LevelSelection, 2.0, 1.0f, "posDrop[0]=Vec2(100.25,200.50);",
-     "posDrop[1]=Vec2(100.25,200.50);"},
-    {SceneKind::Makeup, 1.0, true, false, SceneKind::LevelSelection, 2.0, 0, "p->addControlPoint(Vec2(100.25,200.50));",
-     "p->addControlPoint(Vec2(100.25,200.50));"},
-    {SceneKind::Dressup, 2.0, true, false, SceneKind::LevelSelection, 2.0, 0, "p->addControlPoint(Vec2(100.25,200.50));",
-     "p->addControlPoint(Vec2(100.25,200.50));"},
-    {SceneKind::PhotoShoot, 2.0, true, false, SceneKind::LevelSelection, 0, 0.5f, "pos[0]=Vec2(100.25,200.50);",
-     "pos[0]=Vec2(100.25,200.50);"},
+    {SceneKind::Spa, 2.0, false, false, SceneKind::LevelSelection, 2.0, 1.0f,
+     "posDrop[0]=Vec2(100.25,200.50);", "posDrop[1]=Vec2(100.25,200.50);"},
+    {SceneKind::Makeup, 1.0, true, false, SceneKind::LevelSelection, 2.0, 0,
+     "p->addControlPoint(Vec2(100.25,200.50));", "p->addControlPoint(Vec2(100.25,200.50));"},
+    {SceneKind::Dressup, 2.0, true, false, SceneKind::LevelSelection, 2.0, 0,
+     "p->addControlPoint(Vec2(100.25,200.50));", "p->addControlPoint(Vec2(100.25,200.50));"},
+    {SceneKind::PhotoShoot, 2.0, true, false, SceneKind::LevelSelection, 0, 0.5f,
+     "pos[0]=Vec2(100.25,200.50);", "pos[0]=Vec2(100.25,200.50);"},
 };
 
 class EveryScreen : public SceneFrameTest, public ::testing::WithParamInterface<FrameCase> {};
@@ -134,7 +137,7 @@ TEST_P(EveryScreen, BackKeyLeavesOnceByTheScreensRule) {
     double pressed = now();
     backKey();
     advance(0.1);
-    backKey();  // a second press while the first one's work runs
+    backKey(); // a second press while the first one's work runs
 
     if (c.backExits) {
         EXPECT_EQ(exitCode(), 0);
@@ -187,14 +190,14 @@ struct InitCase {
     bool stopsEffects;
     bool requestsAd;
     bool band;
-    int whichLevel;  // 7: left as it was
+    int whichLevel; // 7: left as it was
 };
 
 TEST_F(SceneFrameTest, CommonStepsFollowEachScreensRow) {
     const InitCase cases[] = {
-        {SceneKind::Title, false, true, true, 0},     {SceneKind::LevelSelection, false, false, false, 7},
-        {SceneKind::Spa, true, true, true, 1},        {SceneKind::Makeup, true, true, true, 2},
-        {SceneKind::Dressup, true, true, true, 3},    {SceneKind::PhotoShoot, false, true, true, 4},
+        {SceneKind::Title, false, true, true, 0},  {SceneKind::LevelSelection, false, false, false, 7},
+        {SceneKind::Spa, true, true, true, 1},     {SceneKind::Makeup, true, true, true, 2},
+        {SceneKind::Dressup, true, true, true, 3}, {SceneKind::PhotoShoot, false, true, true, 4},
     };
     for (const InitCase& c : cases) {
         SCOPED_TRACE(kindName(c.kind));
@@ -227,7 +230,7 @@ TEST_F(SceneFrameTest, HoldTouchOffReplacesAPendingEnable) {
         screen->HoldTouchOFF(1.0f);
         advance(0.5);
         screen->HoldTouchOFF(1.0f);
-        advance(0.7);  // 1.2 s after the first hold, 0.7 s into the second
+        advance(0.7); // 1.2 s after the first hold, 0.7 s into the second
         tap(300, 300);
         EXPECT_EQ(screen->touchesBegan, 0);
         advance(0.3);
@@ -242,7 +245,7 @@ TEST_F(SceneFrameTest, WholeDispatcherHoldDoesNotOutliveItsScreen) {
     screen->changeScene(SceneKind::LevelSelection, 1.0f);
     advance(0.5);
     EXPECT_FALSE(Director::getInstance()->getEventDispatcher()->isEnabled());
-    advance(0.6);  // the fade is over, the title screen gone
+    advance(0.6); // the fade is over, the title screen gone
     EXPECT_TRUE(Director::getInstance()->getEventDispatcher()->isEnabled());
 }
 
@@ -281,22 +284,26 @@ TEST_F(SceneFrameTest, TopBarButtonsArePlacedByScreenOrientationAndTopOffset) {
                            V = TopBarButton::Video;
     struct Place {
         TopBarButton button;
-        Vec2 landscape, portrait;  // before topOffset
+        Vec2 landscape, portrait; // before topOffset
         int z;
     };
     struct Bar {
         SceneKind kind;
-        std::vector<Place> places;  // in the order the screen makes them
-        Vec2 tallNext;              // where the tall screen moves the next button (x landscape, x portrait); 0: stays
+        std::vector<Place> places; // in the order the screen makes them
+        Vec2 tallNext; // where the tall screen moves the next button (x landscape, x portrait); 0: stays
     };
     const Bar bars[] = {
         {SceneKind::Spa, {{M, {70, 698}, {70, 954}, 100}, {N, {954, 698}, {698, 954}, 100}}, {}},
         {SceneKind::Makeup,
-         {{M, {60, 708}, {60, 964}, 100}, {N, {964, 708}, {708, 964}, 100}, {V, {60, 588}, {60, 844}, 100},
+         {{M, {60, 708}, {60, 964}, 100},
+          {N, {964, 708}, {708, 964}, 100},
+          {V, {60, 588}, {60, 844}, 100},
           {C, {180, 708}, {180, 964}, 100}},
          {}},
         {SceneKind::Dressup,
-         {{M, {60, 708}, {60, 964}, 100}, {N, {964, 708}, {708, 964}, 100}, {C, {180, 708}, {180, 964}, 10},
+         {{M, {60, 708}, {60, 964}, 100},
+          {N, {964, 708}, {708, 964}, 100},
+          {C, {180, 708}, {180, 964}, 10},
           {V, {60, 588}, {60, 844}, 100}},
          {924, 668}},
         {SceneKind::PhotoShoot,
@@ -319,7 +326,8 @@ TEST_F(SceneFrameTest, TopBarButtonsArePlacedByScreenOrientationAndTopOffset) {
             const float top = sc.tall ? 130.0f : 0.0f;
             std::vector<Node*> made;
             for (Node* child : screen->getChildren()) {
-                if (child != screen->getBackgroundSprite() && dynamic_cast<Sprite*>(child)) made.push_back(child);
+                if (child != screen->getBackgroundSprite() && dynamic_cast<Sprite*>(child))
+                    made.push_back(child);
             }
             ASSERT_EQ(made.size(), bar.places.size());
             for (size_t i = 0; i < bar.places.size(); ++i) {
@@ -358,7 +366,8 @@ TEST_F(SceneFrameTest, TopBarButtonsArePlacedByScreenOrientationAndTopOffset) {
 TEST_F(SceneFrameTest, TopBarHitOrderDecidesWhereButtonsOverlap) {
     // Next, video and camera are big enough to overlap around (400, 900); the menu button stays
     // a small placeholder away from that point.
-    for (const char* picture : {"setting_next.png", "video ads.png", "Setting_Camera.png"}) addPicture(picture, 800, 800);
+    for (const char* picture : {"setting_next.png", "video ads.png", "Setting_Camera.png"})
+        addPicture(picture, 800, 800);
     struct Case {
         SceneKind kind;
         bool nextReady;
@@ -367,7 +376,7 @@ TEST_F(SceneFrameTest, TopBarHitOrderDecidesWhereButtonsOverlap) {
     const Case cases[] = {
         {SceneKind::Spa, true, {"ShowFullScreenAd"}},
         {SceneKind::Makeup, true, {"ShowFullScreenAd"}},
-        {SceneKind::Makeup, false, {}},  // transparent: it wins the tap and ignores it
+        {SceneKind::Makeup, false, {}}, // transparent: it wins the tap and ignores it
         {SceneKind::Dressup, true, {"ShowRewardedVideo"}},
         {SceneKind::PhotoShoot, true, {"ShowRewardedVideo"}},
     };
@@ -384,7 +393,8 @@ TEST_F(SceneFrameTest, TopBarHitOrderDecidesWhereButtonsOverlap) {
         clearTrace();
         tap(400, 900);
         std::vector<std::string> calls;
-        for (const auto& call : host().calls()) calls.push_back(call.method);
+        for (const auto& call : host().calls())
+            calls.push_back(call.method);
         EXPECT_EQ(calls, c.hostCalls);
         EXPECT_EQ(traceOf("sfx").empty(), c.hostCalls.empty()) << "a button that acts plays its tap sound";
     }
@@ -394,7 +404,7 @@ struct ButtonCase {
     SceneKind kind;
     TopBarButton button;
     SceneKind target;
-    double after;  // seconds from the tap to the start of the target
+    double after; // seconds from the tap to the start of the target
     // Interstitials shown right at the tap: the next button's own, or that of level selection
     // when the button builds it at once.
     unsigned adsAtTap;
@@ -413,7 +423,8 @@ TEST_F(SceneFrameTest, MenuAndNextButtonsLeaveByEachScreensRule) {
         {SceneKind::Dressup, TopBarButton::Next, SceneKind::PhotoShoot, 0.4, 1, false, 255},
     };
     for (const ButtonCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << kindName(c.kind) << (c.button == TopBarButton::Menu ? " menu" : " next"));
+        SCOPED_TRACE(testing::Message()
+                     << kindName(c.kind) << (c.button == TopBarButton::Menu ? " menu" : " next"));
         freshDirector(768, 1024);
         ProbeScreen* screen = openInteractive(c.kind);
         Sprite* button = screen->topBarButton(c.button);
@@ -447,7 +458,8 @@ TEST_F(SceneFrameTest, VideoButtonAsksForTheRewardedVideoAndStays) {
         SceneKind kind;
         bool tapFeedback;
     };
-    const Case cases[] = {{SceneKind::Makeup, true}, {SceneKind::Dressup, false}, {SceneKind::PhotoShoot, false}};
+    const Case cases[] = {
+        {SceneKind::Makeup, true}, {SceneKind::Dressup, false}, {SceneKind::PhotoShoot, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(kindName(c.kind));
         freshDirector(768, 1024);
@@ -514,7 +526,7 @@ TEST_F(SceneFrameTest, CameraFlashCoversTheWholeDesignAreaAndGoesAway) {
         EXPECT_NE(traceOf("sfx")[0].find("camera.mp3"), std::string::npos);
 
         touchUp(onScreen(camera).x, onScreen(camera).y);
-        tap(onScreen(camera).x, onScreen(camera).y);  // during the tap feedback: ignored
+        tap(onScreen(camera).x, onScreen(camera).y); // during the tap feedback: ignored
         EXPECT_EQ(traceOf("sfx").size(), 1u);
         EXPECT_EQ(screen->getChildrenCount(), before + 1);
         advance(0.05);

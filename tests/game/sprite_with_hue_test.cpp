@@ -7,10 +7,10 @@
 #include <numbers>
 
 #include "SpriteWithHue.h"
-#include "gl/gl_fixture.h"
 #include "engine/render/program_cache.h"
 #include "engine/scene/director.h"
 #include "engine/scene/texture_cache.h"
+#include "gl/gl_fixture.h"
 
 using namespace engine;
 
@@ -23,15 +23,22 @@ struct MatrixCase {
 
 // Reference values at full opacity.
 const MatrixCase kReference[] = {
-    {0.2f, {{0.986711f, 0.121346f, -0.108057f}, {-0.108057f, 0.986711f, 0.121346f}, {0.121346f, -0.108057f, 0.986711f}}},
-    {1.0f, {{0.693535f, 0.639056f, -0.332591f}, {-0.332591f, 0.693535f, 0.639056f}, {0.639056f, -0.332591f, 0.693535f}}},
+    {0.2f,
+     {{0.986711f, 0.121346f, -0.108057f},
+      {-0.108057f, 0.986711f, 0.121346f},
+      {0.121346f, -0.108057f, 0.986711f}}},
+    {1.0f,
+     {{0.693535f, 0.639056f, -0.332591f},
+      {-0.332591f, 0.693535f, 0.639056f},
+      {0.639056f, -0.332591f, 0.693535f}}},
     {0.0f, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
     {2.0f * std::numbers::pi_v<float>, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
 };
 
 // The colour the shader computes: the row vector (r, g, b) times m.
 void applyRowVector(const float m[3][3], const float in[3], float out[3]) {
-    for (int j = 0; j < 3; ++j) out[j] = in[0] * m[0][j] + in[1] * m[1][j] + in[2] * m[2][j];
+    for (int j = 0; j < 3; ++j)
+        out[j] = in[0] * m[0][j] + in[1] * m[1][j] + in[2] * m[2][j];
 }
 
 class HueSpriteTest : public ::testing::Test {
@@ -68,16 +75,18 @@ TEST(HueMatrix, GreysStayGreyAndRedTurnsGreenAtATurnOfAThird) {
         const float grey[3] = {0.4f, 0.4f, 0.4f};
         float out[3];
         applyRowVector(m, grey, out);
-        for (float v : out) EXPECT_NEAR(v, 0.4f, 1e-5f) << "angle " << angle;
+        for (float v : out)
+            EXPECT_NEAR(v, 0.4f, 1e-5f) << "angle " << angle;
     }
     float m[3][3];
     hueMatrix(m, 2.0f * std::numbers::pi_v<float> / 3.0f);
     const float primaries[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    const float turned[3][3] = {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}};  // red->green, green->blue, blue->red
+    const float turned[3][3] = {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}; // red->green, green->blue, blue->red
     for (int k = 0; k < 3; ++k) {
         float out[3];
         applyRowVector(m, primaries[k], out);
-        for (int j = 0; j < 3; ++j) EXPECT_NEAR(out[j], turned[k][j], 1e-5f) << "primary " << k;
+        for (int j = 0; j < 3; ++j)
+            EXPECT_NEAR(out[j], turned[k][j], 1e-5f) << "primary " << k;
     }
 }
 
@@ -85,9 +94,9 @@ TEST(HueMatrix, HelpersFollowTheirDefinitions) {
     float a[3][3], b[3][3], c[3][3];
     zRotateMat(a, 0.6f, 0.8f);
     xRotateMat(b, 0.6f, 0.8f);
-    matrixMult(a, b, c);  // c = b x a
+    matrixMult(a, b, c); // c = b x a
     EXPECT_NEAR(c[0][0], 0.8f, 1e-6f);
-    EXPECT_NEAR(c[1][0], -0.8f * 0.6f, 1e-6f);  // row 1 of b is (0, 0.8, 0.6)
+    EXPECT_NEAR(c[1][0], -0.8f * 0.6f, 1e-6f); // row 1 of b is (0, 0.8, 0.6)
     EXPECT_NEAR(c[2][2], 0.8f, 1e-6f);
     yRotateMat(a, 0.6f, 0.8f);
     EXPECT_FLOAT_EQ(a[0][2], -0.6f);
@@ -206,7 +215,7 @@ TEST_F(HueDrawTest, TwoSpritesKeepTheirOwnHuesWithOneProgram) {
     SpriteWithHue* a = redHueSprite({25, 50});
     SpriteWithHue* b = redHueSprite({75, 50});
     a->setHue(kThirdTurn);
-    b->setHue(2.0f * kThirdTurn);  // red turns blue
+    b->setHue(2.0f * kThirdTurn); // red turns blue
     frame();
     EXPECT_TRUE(salon_test::near(pixelAt(25, 50), {0, 255, 0, 255}));
     EXPECT_TRUE(salon_test::near(pixelAt(75, 50), {0, 0, 255, 255}));

@@ -7,13 +7,13 @@
 #include <sstream>
 
 #include "GameGlobals.h"
-#include "harness.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/particles/particle_system.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "harness.h"
 
 using namespace engine;
 
@@ -89,11 +89,14 @@ TEST_F(ToolkitTest, SoundsArePlainOneShots) {
 }
 
 TEST_F(ToolkitTest, PraiseVoicesRunFromTwoToFourteen) {
-    for (int i = 0; i < 400; ++i) Appreciation();
+    for (int i = 0; i < 400; ++i)
+        Appreciation();
     std::set<std::string> files;
-    for (const auto& entry : effectIds()) files.insert(entry.first);
+    for (const auto& entry : effectIds())
+        files.insert(entry.first);
     std::set<std::string> expected;
-    for (int n = 2; n <= 14; ++n) expected.insert("Appreciation" + std::to_string(n) + ".mp3");
+    for (int n = 2; n <= 14; ++n)
+        expected.insert("Appreciation" + std::to_string(n) + ".mp3");
     EXPECT_EQ(files, expected);
     EXPECT_EQ(traceOf("sfx-stop").size(), 400u) << "each praise stops the one before";
 }
@@ -186,7 +189,10 @@ TEST(RandomValues, HalfOpenRangesNeverReachTheirTopAndClosedOnesDo) {
         uint32_t draw;
     };
     // The largest draws round to 1.0f when turned into a fraction of 2^32.
-    const Case cases[] = {{2, 6, 0xFFFFFFFFu}, {2, 6, 0xFFFFFF80u}, {10, 20, 0xFFFFFFFFu}, {1, 40, 0xFFFFFFF0u},
+    const Case cases[] = {{2, 6, 0xFFFFFFFFu},
+                          {2, 6, 0xFFFFFF80u},
+                          {10, 20, 0xFFFFFFFFu},
+                          {1, 40, 0xFFFFFFF0u},
                           {0.5f, 1.0f, 0xFFFFFFFFu}};
     for (const Case& c : cases) {
         const float v = uniformFromDraw(c.low, c.high, c.draw);

@@ -1,8 +1,8 @@
 // Batching: one draw call per run of quads sharing texture, program state and blend function.
-#include "gl_fixture.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
+#include "gl_fixture.h"
 
 using namespace engine;
 using salon_test::near;
@@ -25,7 +25,7 @@ TEST_F(BatchingTest, EachTextureChangeCostsOneDrawCall) {
         return renderer_->drawCalls();
     };
     const uint32_t none = layFrame("aaaaaaa");
-    const uint32_t three = layFrame("aabbaab");  // a|b, b|a, a|b
+    const uint32_t three = layFrame("aabbaab"); // a|b, b|a, a|b
     EXPECT_EQ(none, 1u);
     EXPECT_EQ(three, none + 3);
     EXPECT_EQ(three, countBatches(Director::getInstance()->getRenderQueue()));

@@ -1,7 +1,7 @@
 // The canvas on a real GPU: nodes drawn into it, erasing strokes, clearing, and showing it.
-#include "gl_fixture.h"
 #include "engine/render/canvas.h"
 #include "engine/scene/sprite.h"
+#include "gl_fixture.h"
 
 using namespace engine;
 using salon_test::near;
@@ -16,7 +16,7 @@ protected:
         GLFixture::SetUp();
         canvas_ = Canvas::create(100, 100);
         ASSERT_TRUE(canvas_);
-        canvas_->setPosition(50, 50);  // centred: covers the design area
+        canvas_->setPosition(50, 50); // centred: covers the design area
     }
     void TearDown() override {
         canvas_.reset();
@@ -26,7 +26,7 @@ protected:
     Color4B canvasAt(int x, int y) {
         const auto px = renderer_->readTexturePixels(*canvas_->getTexture());
         if (px.empty()) return {1, 2, 3, 4};
-        const uint8_t* p = &px[static_cast<size_t>((99 - y) * 100 + x) * 4];  // first row: the top
+        const uint8_t* p = &px[static_cast<size_t>((99 - y) * 100 + x) * 4]; // first row: the top
         return {p[0], p[1], p[2], p[3]};
     }
     RefPtr<Canvas> canvas_;
@@ -40,15 +40,15 @@ TEST_F(CanvasTest, ANodeIsDrawnAsItIsAndShownRightSideUp) {
     canvas_->begin();
     canvas_->drawNode(s.get());
     canvas_->end();
-    s->setPosition(80, 20);  // moved after drawing: the canvas keeps what it got
+    s->setPosition(80, 20); // moved after drawing: the canvas keeps what it got
     s->setOpacity(255);
     canvas_->flush();
 
-    EXPECT_TRUE(near(canvasAt(20, 70), {128, 0, 0, 128}));  // premultiplied
+    EXPECT_TRUE(near(canvasAt(20, 70), {128, 0, 0, 128})); // premultiplied
     EXPECT_TRUE(near(canvasAt(20, 78), {128, 0, 0, 128}));
     EXPECT_TRUE(near(canvasAt(20, 82), kClear));
     EXPECT_TRUE(near(canvasAt(80, 20), kClear));
-    EXPECT_TRUE(near(canvasAt(50, 50), kClear));  // it started transparent
+    EXPECT_TRUE(near(canvasAt(50, 50), kClear)); // it started transparent
 
     scene_->addChild(canvas_);
     frame();
@@ -60,7 +60,8 @@ TEST_F(CanvasTest, AStrokeOfErasingStampsClearsOnlyUnderWhiteOpaquePixels) {
     // The stamp: left half white and opaque, right half transparent.
     std::vector<uint8_t> px(10 * 10 * 4, 0);
     for (int y = 0; y < 10; ++y) {
-        for (int x = 0; x < 5; ++x) std::fill_n(&px[static_cast<size_t>(y * 10 + x) * 4], 4, uint8_t{255});
+        for (int x = 0; x < 5; ++x)
+            std::fill_n(&px[static_cast<size_t>(y * 10 + x) * 4], 4, uint8_t{255});
     }
     auto stampPicture = Texture::createFromStraightRGBA(10, 10, px.data(), "stamp");
     canvas_->clear(0.0f, 0.0f, 1.0f, 1.0f);
@@ -73,14 +74,16 @@ TEST_F(CanvasTest, AStrokeOfErasingStampsClearsOnlyUnderWhiteOpaquePixels) {
         canvas_->drawNode(stamp.get());
     }
     canvas_->end();
-    EXPECT_GT(stampPicture->referenceCount(), 1);  // the queued stamps keep their picture
+    EXPECT_GT(stampPicture->referenceCount(), 1); // the queued stamps keep their picture
     canvas_->flush();
     EXPECT_EQ(stampPicture->referenceCount(), 1);
 
     // White halves cover x 25..50; transparent halves alone cover 50..55.
-    for (int x : {26, 35, 49}) EXPECT_TRUE(near(canvasAt(x, 50), kClear)) << "x " << x;
-    for (int x : {51, 54, 60}) EXPECT_TRUE(near(canvasAt(x, 50), {0, 0, 255, 255})) << "x " << x;
-    EXPECT_TRUE(near(canvasAt(35, 56), {0, 0, 255, 255}));  // above the stroke
+    for (int x : {26, 35, 49})
+        EXPECT_TRUE(near(canvasAt(x, 50), kClear)) << "x " << x;
+    for (int x : {51, 54, 60})
+        EXPECT_TRUE(near(canvasAt(x, 50), {0, 0, 255, 255})) << "x " << x;
+    EXPECT_TRUE(near(canvasAt(35, 56), {0, 0, 255, 255})); // above the stroke
 
     scene_->addChild(canvas_);
     frame();

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "gl_fixture.h"
 #include "engine/render/program_state.h"
 #include "engine/scene/sprite.h"
+#include "gl_fixture.h"
 
 using namespace engine;
 
@@ -42,7 +42,7 @@ struct Case {
     const char* name;
     bool opaquePicture;
     Color3B color;
-    uint8_t opacities[2];  // of two overlapping sprites drawn in one run
+    uint8_t opacities[2]; // of two overlapping sprites drawn in one run
 };
 
 TEST_F(FastPathTest, CheaperProgramsDrawTheStandardProgramsBytes) {
@@ -81,12 +81,14 @@ TEST_F(FastPathTest, CheaperProgramsDrawTheStandardProgramsBytes) {
         frame();
         const std::vector<uint8_t> fast = screen();
         // The same sprites through the standard program itself, always blended.
-        for (auto& s : sprites) s->setProgramState(ProgramState::create(RefPtr<Program>(renderer_->standardProgram())));
+        for (auto& s : sprites)
+            s->setProgramState(ProgramState::create(RefPtr<Program>(renderer_->standardProgram())));
         frame();
         const std::vector<uint8_t> standard = screen();
         EXPECT_NE(fast, groundOnly);
         EXPECT_TRUE(fast == standard);
-        for (auto& s : sprites) scene_->removeChild(s.get());
+        for (auto& s : sprites)
+            scene_->removeChild(s.get());
     }
 }
 

@@ -58,7 +58,8 @@ protected:
 
     /// The screen pixel at a design point (origin bottom left).
     engine::Color4B pixelAt(float x, float y) const {
-        const int px = static_cast<int>(x * kSurfaceW / kDesign), py = static_cast<int>(y * kSurfaceH / kDesign);
+        const int px = static_cast<int>(x * kSurfaceW / kDesign),
+                  py = static_cast<int>(y * kSurfaceH / kDesign);
         uint8_t p[4] = {0, 0, 0, 0};
         glBindFramebuffer(GL_FRAMEBUFFER, context_->framebuffer());
         glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
@@ -85,10 +86,12 @@ protected:
 /// Colours compared with a little slack for filtering and rounding.
 inline ::testing::AssertionResult near(engine::Color4B actual, engine::Color4B expected, int slack = 3) {
     auto off = [&](uint8_t a, uint8_t e) { return a > e + slack || a + slack < e; };
-    if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b) || off(actual.a, expected.a)) {
-        return ::testing::AssertionFailure() << "got (" << +actual.r << ", " << +actual.g << ", " << +actual.b << ", "
-                                             << +actual.a << "), expected (" << +expected.r << ", " << +expected.g
-                                             << ", " << +expected.b << ", " << +expected.a << ")";
+    if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b) ||
+        off(actual.a, expected.a)) {
+        return ::testing::AssertionFailure()
+               << "got (" << +actual.r << ", " << +actual.g << ", " << +actual.b << ", " << +actual.a
+               << "), expected (" << +expected.r << ", " << +expected.g << ", " << +expected.b << ", "
+               << +expected.a << ")";
     }
     return ::testing::AssertionSuccess();
 }

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "gl_fixture.h"
 #include "engine/base/log.h"
 #include "engine/scene/sprite.h"
+#include "gl_fixture.h"
 
 using namespace engine;
 using salon_test::near;
@@ -68,7 +68,7 @@ TEST_F(ProgramTest, UploadCallbackSendsAMatrixThatTurnsRedIntoGreen) {
     EXPECT_TRUE(near(pixelAt(25, 50), {0, 255, 0, 255}));
     EXPECT_TRUE(near(pixelAt(75, 50), {128, 0, 0, 255}));
     EXPECT_EQ(uploads, 1);
-    frame();  // the callback runs every time the state is applied
+    frame(); // the callback runs every time the state is applied
     EXPECT_EQ(uploads, 2);
     EXPECT_TRUE(near(pixelAt(25, 50), {0, 255, 0, 255}));
 
@@ -87,7 +87,8 @@ TEST_F(ProgramTest, AProgramThatDoesNotBuildIsLoggedOnceAndTheStandardOneDraws) 
     const int sink = addLogSink([&](const std::string& l) { lines.push_back(l); });
     setLogToStderr(false);
     auto s = redSprite({50, 50});
-    auto state = ProgramState::create(Program::create(standardVertexShader(), "void main() { this is not glsl; }"));
+    auto state =
+        ProgramState::create(Program::create(standardVertexShader(), "void main() { this is not glsl; }"));
     int calls = 0;
     state->setUniformCallback("u_mix", [&](Program&, const UniformLocation&) { ++calls; });
     s->setProgramState(state);
@@ -100,7 +101,7 @@ TEST_F(ProgramTest, AProgramThatDoesNotBuildIsLoggedOnceAndTheStandardOneDraws) 
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("fragment shader"), std::string::npos) << lines[0];
     EXPECT_TRUE(state->getProgram()->buildFailed);
-    EXPECT_EQ(calls, 0);  // its uniforms belong to a program that is not there
+    EXPECT_EQ(calls, 0); // its uniforms belong to a program that is not there
 }
 
 } // namespace

@@ -3,16 +3,17 @@
 #include <cmath>
 #include <string>
 
-#include "gl_fixture.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
+#include "gl_fixture.h"
 
 using namespace engine;
 using salon_test::near;
 
 namespace {
 
-constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kWhite{255, 255, 255, 255};
 constexpr Color4B kBlack{0, 0, 0, 255};
 
 class SpriteDrawTest : public salon_test::GLFixture {
@@ -44,15 +45,135 @@ struct Placement {
 
 TEST_F(SpriteDrawTest, LandsWherePositionAnchorScaleAndRotationSay) {
     const Placement cases[] = {
-        {"centred", {50, 50}, {0.5f, 0.5f}, 1, 1, 0, false, false, 40, 40, 60, 60, kRed, kGreen, kBlue, kWhite},
-        {"corner anchor, scaled", {10, 10}, {0, 0}, 2, 1.5f, 0, false, false, 10, 10, 50, 40, kRed, kGreen, kBlue, kWhite},
-        {"top-right anchor", {90, 80}, {1, 1}, 1, 1, 0, false, false, 70, 60, 90, 80, kRed, kGreen, kBlue, kWhite},
+        {"centred",
+         {50, 50},
+         {0.5f, 0.5f},
+         1,
+         1,
+         0,
+         false,
+         false,
+         40,
+         40,
+         60,
+         60,
+         kRed,
+         kGreen,
+         kBlue,
+         kWhite},
+        {"corner anchor, scaled",
+         {10, 10},
+         {0, 0},
+         2,
+         1.5f,
+         0,
+         false,
+         false,
+         10,
+         10,
+         50,
+         40,
+         kRed,
+         kGreen,
+         kBlue,
+         kWhite},
+        {"top-right anchor",
+         {90, 80},
+         {1, 1},
+         1,
+         1,
+         0,
+         false,
+         false,
+         70,
+         60,
+         90,
+         80,
+         kRed,
+         kGreen,
+         kBlue,
+         kWhite},
         // Clockwise: the top-left quadrant turns to the top right.
-        {"rotated 90", {50, 50}, {0.5f, 0.5f}, 1, 1, 90, false, false, 40, 40, 60, 60, kBlue, kRed, kWhite, kGreen},
-        {"rotated -90 about a corner", {30, 30}, {0, 0}, 1, 1, -90, false, false, 10, 30, 30, 50, kGreen, kWhite, kRed, kBlue},
-        {"mirrored in x", {50, 50}, {0.5f, 0.5f}, 1, 1, 0, true, false, 40, 40, 60, 60, kGreen, kRed, kWhite, kBlue},
-        {"mirrored in y", {50, 50}, {0.5f, 0.5f}, 1, 1, 0, false, true, 40, 40, 60, 60, kBlue, kWhite, kRed, kGreen},
-        {"negative scale", {50, 50}, {0.5f, 0.5f}, -1, 1, 0, false, false, 40, 40, 60, 60, kGreen, kRed, kWhite, kBlue},
+        {"rotated 90",
+         {50, 50},
+         {0.5f, 0.5f},
+         1,
+         1,
+         90,
+         false,
+         false,
+         40,
+         40,
+         60,
+         60,
+         kBlue,
+         kRed,
+         kWhite,
+         kGreen},
+        {"rotated -90 about a corner",
+         {30, 30},
+         {0, 0},
+         1,
+         1,
+         -90,
+         false,
+         false,
+         10,
+         30,
+         30,
+         50,
+         kGreen,
+         kWhite,
+         kRed,
+         kBlue},
+        {"mirrored in x",
+         {50, 50},
+         {0.5f, 0.5f},
+         1,
+         1,
+         0,
+         true,
+         false,
+         40,
+         40,
+         60,
+         60,
+         kGreen,
+         kRed,
+         kWhite,
+         kBlue},
+        {"mirrored in y",
+         {50, 50},
+         {0.5f, 0.5f},
+         1,
+         1,
+         0,
+         false,
+         true,
+         40,
+         40,
+         60,
+         60,
+         kBlue,
+         kWhite,
+         kRed,
+         kGreen},
+        {"negative scale",
+         {50, 50},
+         {0.5f, 0.5f},
+         -1,
+         1,
+         0,
+         false,
+         false,
+         40,
+         40,
+         60,
+         60,
+         kGreen,
+         kRed,
+         kWhite,
+         kBlue},
     };
     auto tex = quadrants();
     for (const Placement& c : cases) {
@@ -89,7 +210,7 @@ TEST_F(SpriteDrawTest, DisplayedOpacityOfSpritesAndColourLayers) {
     scene_->addChild(parent);
     auto s = Sprite::createWithTexture(red.get());
     s->setPosition(20, 20);
-    parent->addChild(s);  // 128 through the cascade
+    parent->addChild(s); // 128 through the cascade
     auto layer = ColorLayer::create({0, 0, 255, 64}, 20, 20);
     layer->setPosition(60, 60);
     scene_->addChild(layer);
@@ -100,7 +221,7 @@ TEST_F(SpriteDrawTest, DisplayedOpacityOfSpritesAndColourLayers) {
     frame();
     EXPECT_TRUE(near(pixelAt(20, 20), {128, 0, 0, 255}));
     EXPECT_TRUE(near(pixelAt(70, 70), {0, 0, 64, 255}));
-    EXPECT_TRUE(near(pixelAt(20, 80), {0, 128, 0, 255}));  // the picture's own alpha, premultiplied
+    EXPECT_TRUE(near(pixelAt(20, 80), {0, 128, 0, 255})); // the picture's own alpha, premultiplied
 }
 
 TEST_F(SpriteDrawTest, GlobalZOrderDrawsOverEverything) {
@@ -120,7 +241,7 @@ TEST_F(SpriteDrawTest, GlobalZOrderDrawsOverEverything) {
     scene_->addChild(veil, 200);
     frame();
     EXPECT_TRUE(near(pixelAt(50, 50), kRed));
-    EXPECT_TRUE(near(pixelAt(50, 35), kBlue));  // outside the red sprite: the veil
+    EXPECT_TRUE(near(pixelAt(50, 35), kBlue)); // outside the red sprite: the veil
 }
 
 TEST_F(SpriteDrawTest, ASubRectangleOfAPictureShowsOnlyThatPart) {

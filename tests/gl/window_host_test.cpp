@@ -77,7 +77,8 @@ protected:
         size_t next = 0;
         auto push = [&] {
             if (next < batches.size()) {
-                for (SDL_Event e : batches[next]) SDL_PushEvent(&e);
+                for (SDL_Event e : batches[next])
+                    SDL_PushEvent(&e);
                 ++next;
             }
         };
@@ -89,7 +90,8 @@ protected:
         };
         callbacks_.touch = [&](TouchPhase p, Vec2 at) { log_.push_back(describe(p, at)); };
         callbacks_.key = [&](engine::KeyCode k, bool pressed) {
-            log_.push_back(std::string(pressed ? "key down " : "key up ") + std::to_string(static_cast<int>(k)));
+            log_.push_back(std::string(pressed ? "key down " : "key up ") +
+                           std::to_string(static_cast<int>(k)));
         };
         callbacks_.enterBackground = [&] { log_.push_back("background"); };
         callbacks_.enterForeground = [&] { log_.push_back("foreground"); };
@@ -125,11 +127,13 @@ TEST_F(WindowHostTest, TheLeftButtonIsTheTouchInViewCoordinates) {
         {mouseMotion(30, 100), mouseButton(SDL_MOUSEBUTTONDOWN, 0, 0, SDL_BUTTON_RIGHT)},
         {mouseButton(SDL_MOUSEBUTTONUP, 60, 40), mouseMotion(90, 90)},
         // Leaving the window mid-touch cancels it where it last was.
-        {mouseButton(SDL_MOUSEBUTTONDOWN, 3, 2), windowEvent(SDL_WINDOWEVENT_LEAVE), mouseButton(SDL_MOUSEBUTTONUP, 6, 6)},
+        {mouseButton(SDL_MOUSEBUTTONDOWN, 3, 2), windowEvent(SDL_WINDOWEVENT_LEAVE),
+         mouseButton(SDL_MOUSEBUTTONUP, 6, 6)},
     });
-    const std::vector<std::string> expected = {"began 50 25", "moved 10 50", "ended 20 20", "began 1 1", "cancelled 1 1"};
+    const std::vector<std::string> expected = {"began 50 25", "moved 10 50", "ended 20 20", "began 1 1",
+                                               "cancelled 1 1"};
     EXPECT_EQ(log_, expected);
-    EXPECT_EQ(frames_, 4);  // one frame after each batch; the close comes before a fifth
+    EXPECT_EQ(frames_, 4); // one frame after each batch; the close comes before a fifth
 }
 
 TEST_F(WindowHostTest, EscapeAndBackspaceAreTheBackKey) {
@@ -148,7 +152,7 @@ TEST_F(WindowHostTest, MinimisingGoesToTheBackgroundAndNoFramesRunThere) {
           {windowEvent(SDL_WINDOWEVENT_SHOWN)}});
     const std::vector<std::string> expected = {"began 10 10", "cancelled 10 10", "background", "foreground"};
     EXPECT_EQ(log_, expected);
-    EXPECT_EQ(frames_, 2);  // one frame per batch: none while in the background
+    EXPECT_EQ(frames_, 2); // one frame per batch: none while in the background
     EXPECT_FALSE(host_->isInBackground());
 }
 
@@ -173,11 +177,12 @@ TEST_F(WindowHostTest, ByDefaultTheDirectorTicksAndHearsTheInputUntilItEnds) {
 
     SDL_Event events[] = {mouseButton(SDL_MOUSEBUTTONDOWN, 150, 50), mouseButton(SDL_MOUSEBUTTONUP, 60, 40),
                           key(SDL_KEYDOWN, SDLK_BACKSPACE), key(SDL_KEYUP, SDLK_BACKSPACE)};
-    for (SDL_Event& e : events) SDL_PushEvent(&e);
+    for (SDL_Event& e : events)
+        SDL_PushEvent(&e);
     host_->run(WindowHost::Callbacks{});
     const std::vector<std::string> expected = {"began 50 25", "ended 20 20"};
     EXPECT_EQ(heard, expected);
-    EXPECT_TRUE(engine::Director::getInstance()->isEnded());  // the back key ended it: no frame ran
+    EXPECT_TRUE(engine::Director::getInstance()->isEnded()); // the back key ended it: no frame ran
     EXPECT_EQ(host_->framesRun(), 0u);
     scene.reset();
 }

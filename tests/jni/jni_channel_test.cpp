@@ -22,7 +22,9 @@
 #include "engine/storage/settings_store.h"
 
 // The JVM catches its own SIGSEGVs (null checks, stack banging); AddressSanitizer must let it.
-extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+    return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
+}
 
 using engine::JniHelper;
 
@@ -49,7 +51,8 @@ public:
 
         // Loading the glue runs its JNI_OnLoad: the native start-up hook and the JNI channel.
         JniHelper::StaticMethod load;
-        ASSERT_TRUE(JniHelper::getStaticMethodInfo(load, HostActivityClassName, "loadNatives", "(Ljava/lang/String;)V"));
+        ASSERT_TRUE(JniHelper::getStaticMethodInfo(load, HostActivityClassName, "loadNatives",
+                                                   "(Ljava/lang/String;)V"));
         jstring path = env->NewStringUTF(SALON_JNI_NATIVES_LIBRARY);
         env->CallStaticVoidMethod(load.classID, load.methodID, path);
         env->DeleteLocalRef(path);
@@ -66,14 +69,15 @@ protected:
         env = JniHelper::getEnv();
         ASSERT_NE(env, nullptr);
         settingsFile = std::filesystem::temp_directory_path() /
-                       (std::string("salon-jni-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
+                       (std::string("salon-jni-") +
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
         std::filesystem::remove(settingsFile);
         engine::SettingsStore::getInstance()->open(settingsFile.string());
         engine::setHostChannel(std::make_unique<engine::JniHostChannel>());
         isAdRequested = false;
         engine::setLogToStderr(false);
         sink = engine::addLogSink([this](const std::string& line) { logLines.push_back(line); });
-        hostCalls();  // forget what earlier tests left
+        hostCalls(); // forget what earlier tests left
     }
 
     void TearDown() override {
@@ -89,7 +93,8 @@ protected:
     // The host's calls since the last look, comma-separated.
     std::string hostCalls() {
         JniHelper::StaticMethod take;
-        EXPECT_TRUE(JniHelper::getStaticMethodInfo(take, HostActivityClassName, "takeCalls", "()Ljava/lang/String;"));
+        EXPECT_TRUE(
+            JniHelper::getStaticMethodInfo(take, HostActivityClassName, "takeCalls", "()Ljava/lang/String;"));
         if (!take.methodID) return {};
         auto text = static_cast<jstring>(env->CallStaticObjectMethod(take.classID, take.methodID));
         if (JniHelper::clearException(env, "takeCalls") || !text) return {};
@@ -101,8 +106,7 @@ protected:
     }
 
     // The Java host calls one of its static methods, as it would on its own.
-    template <class... Args>
-    void hostDoes(const char* method, const char* signature, Args... args) {
+    template <class... Args> void hostDoes(const char* method, const char* signature, Args... args) {
         JniHelper::StaticMethod m;
         ASSERT_TRUE(JniHelper::getStaticMethodInfo(m, HostActivityClassName, method, signature));
         env->CallStaticVoidMethod(m.classID, m.methodID, args...);
@@ -123,23 +127,24 @@ TEST_F(JniChannelTest, LoadingTheGlueRanTheStartUpHook) {
 
 TEST_F(JniChannelTest, BridgeCallsReachTheHostAndItsNativesReachTheGame) {
     BridgeClass::RequestFullScreenAd();
-    BridgeClass::RequestFullScreenAd();  // still outstanding: not sent again
+    BridgeClass::RequestFullScreenAd(); // still outstanding: not sent again
     BridgeClass::ShowFullScreenAd();
     BridgeClass::RequestFullScreenAd();
-    BridgeClass::ShowRewardedVideo();  // the host answers through both video natives
+    BridgeClass::ShowRewardedVideo(); // the host answers through both video natives
 
-    EXPECT_EQ(hostCalls(), "requestNewInterstitial,ShowFullScreenAd,requestNewInterstitial,ShowRewardedVideo");
+    EXPECT_EQ(hostCalls(),
+              "requestNewInterstitial,ShowFullScreenAd,requestNewInterstitial,ShowRewardedVideo");
     EXPECT_TRUE(settings().getBoolForKey(kIsVideoClosedKey));
     EXPECT_TRUE(settings().getBoolForKey(kIsVideoCompletedKey));
     EXPECT_TRUE(logLines.empty()) << logLines.front();
 }
 
 TEST_F(JniChannelTest, HostNativesStoreTheBannerAndIgnoreFalse) {
-    hostDoes("bannerLoaded", "(F)V", static_cast<jdouble>(0.8f));  // a float travels as double through ...
+    hostDoes("bannerLoaded", "(F)V", static_cast<jdouble>(0.8f)); // a float travels as double through ...
     EXPECT_FLOAT_EQ(settings().getFloatForKey(kAdScaleRatioKey), 0.8f);
     EXPECT_TRUE(settings().getBoolForKey(kIsAdLoadedKey));
 
-    BridgeClass::ShowRewardedVideo();  // both flags true from the host's immediate answer
+    BridgeClass::ShowRewardedVideo(); // both flags true from the host's immediate answer
     hostDoes("videoEnded", "(ZZ)V", static_cast<jint>(JNI_FALSE), static_cast<jint>(JNI_FALSE));
     EXPECT_TRUE(settings().getBoolForKey(kIsVideoClosedKey));
     EXPECT_TRUE(settings().getBoolForKey(kIsVideoCompletedKey));
@@ -153,9 +158,10 @@ TEST_F(JniChannelTest, MissingClassOrMethodIsLoggedOnceAndNothingIsPending) {
         const char* logged;
     };
     const Case cases[] = {
-        {"org/salon/game/NoSuchActivity", "requestNewInterstitial", "()V", "class not found: org/salon/game/NoSuchActivity"},
+        {"org/salon/game/NoSuchActivity", "requestNewInterstitial", "()V",
+         "class not found: org/salon/game/NoSuchActivity"},
         {HostActivityClassName, "ShowBanner", "()V", "static method not found"},
-        {HostActivityClassName, "bannerLoaded", "()V", "static method not found"},  // wrong signature
+        {HostActivityClassName, "bannerLoaded", "()V", "static method not found"}, // wrong signature
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.className) + "." + c.method + c.signature);
@@ -174,7 +180,8 @@ TEST_F(JniChannelTest, ExceptionThrownByTheHostIsLoggedAndCleared) {
     engine::hostChannel().callStaticVoidMethod(HostActivityClassName, "brokenMethod", "()V");
     EXPECT_FALSE(env->ExceptionCheck());
     ASSERT_EQ(logLines.size(), 1u);
-    EXPECT_NE(logLines[0].find("IllegalStateException: the ad network is down"), std::string::npos) << logLines[0];
+    EXPECT_NE(logLines[0].find("IllegalStateException: the ad network is down"), std::string::npos)
+        << logLines[0];
     EXPECT_EQ(hostCalls(), "brokenMethod");
 }
 

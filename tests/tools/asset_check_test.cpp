@@ -50,7 +50,9 @@ void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
-void writeFile(const std::string& path, const std::string& text) { writeFile(path, std::vector<uint8_t>(text.begin(), text.end())); }
+void writeFile(const std::string& path, const std::string& text) {
+    writeFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
 
 // A plain picture of the given frame (BMP bytes; the picture decoder reads any format it knows).
 void writePicture(const std::string& path, int width, int height) {
@@ -63,7 +65,8 @@ void writePicture(const std::string& path, int width, int height) {
 
 std::vector<std::string> files(const std::vector<salon_assets::AssetProblem>& problems) {
     std::vector<std::string> names;
-    for (const auto& p : problems) names.push_back(p.file);
+    for (const auto& p : problems)
+        names.push_back(p.file);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -85,7 +88,8 @@ TEST(AssetCheck, CommittedPackPassesAndEachDamageInACopyIsReportedByName) {
     std::ostringstream cleanOut;
     salon_assets::printAssetCheckReport(before, cleanOut);
     ASSERT_TRUE(before.clean()) << cleanOut.str();
-    EXPECT_EQ(before.extraFiles, std::vector<std::string>{}) << "the committed pack holds files the manifest does not list";
+    EXPECT_EQ(before.extraFiles, std::vector<std::string>{})
+        << "the committed pack holds files the manifest does not list";
     EXPECT_EQ(before.filesChecked, manifest.fileCount());
 
     // One fault of every kind, each in another file (two particle descriptions: one that is no
@@ -95,13 +99,17 @@ TEST(AssetCheck, CommittedPackPassesAndEachDamageInACopyIsReportedByName) {
     std::fill(png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2), png.end() - 12, 0x5A);
     writeFile(pack / "Drop.png", png);
     const std::vector<uint8_t> shower = readFile(pack / "Shower.mp3");
-    writeFile(pack / "Shower.mp3", std::vector<uint8_t>(shower.begin(), shower.end() - 50));  // plays, but is cut
+    writeFile(pack / "Shower.mp3",
+              std::vector<uint8_t>(shower.begin(), shower.end() - 50)); // plays, but is cut
     writeFile(pack / "camera.mp3", "not a sound at all, only text that ends here\n");
     const std::vector<uint8_t> water = readFile(pack / "water1.plist");
-    writeFile(pack / "water1.plist", std::vector<uint8_t>(water.begin(), water.begin() + static_cast<std::ptrdiff_t>(water.size() / 2)));
+    writeFile(
+        pack / "water1.plist",
+        std::vector<uint8_t>(water.begin(), water.begin() + static_cast<std::ptrdiff_t>(water.size() / 2)));
     const std::vector<uint8_t> steam = readFile(pack / "steam.plist");
-    writeFile(pack / "steam.plist", std::regex_replace(std::string(steam.begin(), steam.end()),
-                                                       std::regex(R"((<key>maxParticles</key>\s*<integer>)\d+)"), "$010"));
+    writeFile(pack / "steam.plist",
+              std::regex_replace(std::string(steam.begin(), steam.end()),
+                                 std::regex(R"((<key>maxParticles</key>\s*<integer>)\d+)"), "$010"));
     fs::copy_file(pack / "MV_Blush1.png", pack / "MV_Lips2.png", fs::copy_options::overwrite_existing);
     writeFile(pack / "notes.txt", "an artist's note\n");
 
@@ -123,22 +131,26 @@ TEST(AssetCheck, CommittedPackPassesAndEachDamageInACopyIsReportedByName) {
     EXPECT_EQ(m.family, "lips");
     EXPECT_EQ(m.file, "MV_Lips2.png");
     EXPECT_EQ(std::pair(m.width, m.height), std::pair(blushPicture->width(), blushPicture->height()));
-    EXPECT_EQ(std::pair(m.familyWidth, m.familyHeight), std::pair(lipsPicture->width(), lipsPicture->height()));
+    EXPECT_EQ(std::pair(m.familyWidth, m.familyHeight),
+              std::pair(lipsPicture->width(), lipsPicture->height()));
     EXPECT_EQ(m.sharing + 1, m.decoded);
 
     std::ostringstream out;
     salon_assets::printAssetCheckReport(after, out);
     const std::string text = out.str();
-    for (const char* line : {"missing: [MV_Hair3.png]\n", "undecodable picture: [Drop.png] ",
-                             "undecodable sound: [Shower.mp3] the last frame is cut short",
-                             "undecodable sound: [camera.mp3] could not be decoded", "family mismatch: lips: [MV_Lips2.png] is ",
-                             "broken particle description: [water1.plist] ",
-                             "broken particle description: [steam.plist] maxParticles: must be more than 0", "note: [notes.txt] is not in the manifest\n"}) {
+    for (const char* line :
+         {"missing: [MV_Hair3.png]\n", "undecodable picture: [Drop.png] ",
+          "undecodable sound: [Shower.mp3] the last frame is cut short",
+          "undecodable sound: [camera.mp3] could not be decoded", "family mismatch: lips: [MV_Lips2.png] is ",
+          "broken particle description: [water1.plist] ",
+          "broken particle description: [steam.plist] maxParticles: must be more than 0",
+          "note: [notes.txt] is not in the manifest\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << "no \"" << line << "\" in:\n" << text;
     }
-    const std::string summary = "salon-assets: " + std::to_string(manifest.fileCount()) +
-                                " files checked, 1 missing, 3 undecodable, 1 family mismatches, 2 broken particle "
-                                "descriptions; 1 not in the manifest\n";
+    const std::string summary =
+        "salon-assets: " + std::to_string(manifest.fileCount()) +
+        " files checked, 1 missing, 3 undecodable, 1 family mismatches, 2 broken particle "
+        "descriptions; 1 not in the manifest\n";
     ASSERT_GE(text.size(), summary.size());
     EXPECT_EQ(text.substr(text.size() - summary.size()), summary);
 }
@@ -149,9 +161,9 @@ TEST(AssetCheck, FamiliesAreMeasuredAgainstTheirMajorityFrame) {
         AssetManifest manifest;
     } p;
     p.manifest.pictures = {"a.png", "b.png", "c.png", "d.png", "e.png", "f.png", "g.png"};
-    p.manifest.families = {{"three", {"a.png", "b.png", "c.png"}},  // c is the odd one out
-                           {"tie", {"d.png", "e.png"}},             // the first listed sets the frame
-                           {"gap", {"f.png", "g.png"}}};            // g is missing: nothing to compare
+    p.manifest.families = {{"three", {"a.png", "b.png", "c.png"}}, // c is the odd one out
+                           {"tie", {"d.png", "e.png"}},            // the first listed sets the frame
+                           {"gap", {"f.png", "g.png"}}};           // g is missing: nothing to compare
     writePicture(p.folder / "a.png", 4, 4);
     writePicture(p.folder / "b.png", 4, 4);
     writePicture(p.folder / "c.png", 8, 6);
@@ -162,10 +174,12 @@ TEST(AssetCheck, FamiliesAreMeasuredAgainstTheirMajorityFrame) {
     const AssetCheckReport r = salon_assets::checkAssetPack(p.manifest, p.folder.str());
     EXPECT_EQ(r.missing, std::vector<std::string>{"g.png"});
     ASSERT_EQ(r.familyMismatches.size(), 2u);
-    const auto& three = r.familyMismatches[0].family == "three" ? r.familyMismatches[0] : r.familyMismatches[1];
+    const auto& three =
+        r.familyMismatches[0].family == "three" ? r.familyMismatches[0] : r.familyMismatches[1];
     const auto& tie = r.familyMismatches[0].family == "tie" ? r.familyMismatches[0] : r.familyMismatches[1];
     EXPECT_EQ(three.file, "c.png");
-    EXPECT_EQ(std::tuple(three.width, three.height, three.familyWidth, three.familyHeight), std::tuple(8, 6, 4, 4));
+    EXPECT_EQ(std::tuple(three.width, three.height, three.familyWidth, three.familyHeight),
+              std::tuple(8, 6, 4, 4));
     EXPECT_EQ(std::pair(three.sharing, three.decoded), std::pair(size_t{2}, size_t{3}));
     EXPECT_EQ(tie.file, "e.png");
     EXPECT_EQ(std::tuple(tie.familyWidth, tie.familyHeight), std::tuple(5, 5));
@@ -196,12 +210,14 @@ TEST(AssetCheck, ProgramExitsZeroWhenCleanOneWithProblemsTwoForBadUsage) {
         int exitCode;
         const char* output;
     } cases[] = {
-        {"check '" + pack.str() + "'" + manifest, 0, "salon-assets: 1 files checked, 0 missing, 0 undecodable"},
+        {"check '" + pack.str() + "'" + manifest, 0,
+         "salon-assets: 1 files checked, 0 missing, 0 undecodable"},
         {manifest + " check '" + empty.str() + "'", 1, "missing: [a.png]"},
         {"check", 2, "usage: salon-assets check DIR"},
         {"check '" + pack.str() + "' --colour", 2, "unknown option --colour"},
         {"check '" + (pack / "a.png") + "'", 2, "is not a folder"},
-        {"check '" + pack.str() + "' --manifest '" + (pack / "none.json") + "'", 2, "none.json: cannot be read"},
+        {"check '" + pack.str() + "' --manifest '" + (pack / "none.json") + "'", 2,
+         "none.json: cannot be read"},
         {"check '" + pack.str() + "' --manifest '" + (pack / "bad.json") + "'", 2, "bad manifest: "},
     };
     for (const auto& c : cases) {

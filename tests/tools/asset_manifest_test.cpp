@@ -14,7 +14,8 @@ TEST(AssetManifest, ReadsNamesTexturesAndFamilies) {
         "sounds": [{"name": "tap.mp3", "loop": false}],
         "particles": [{"name": "p.plist", "texture": "dot.png"}, {"name": "embedded.plist"}],
         "families": {"pair": ["a.png", "b.png"]}
-    })", &error);
+    })",
+                                      &error);
     ASSERT_TRUE(m) << error;
     EXPECT_EQ(m->pictures, (std::vector<std::string>{"a.png", "b.png", "dot.png"}));
     EXPECT_EQ(m->sounds, std::vector<std::string>{"tap.mp3"});
@@ -34,7 +35,8 @@ TEST(AssetManifest, BrokenManifestsSayWhereAndWhy) {
         {"{\"format\": 1, \"pictures\": [", "parse error"},
         {R"({"format": 2, "pictures": [])" + tail, "format: expected 1"},
         {R"({"format": 1, "sounds": [], "particles": [], "families": {}})", "manifest: no \"pictures\""},
-        {R"({"format": 1, "pictures": [{"name": "a.png"}, {"size": [1, 1]}])" + tail, "pictures[1]: no \"name\""},
+        {R"({"format": 1, "pictures": [{"name": "a.png"}, {"size": [1, 1]}])" + tail,
+         "pictures[1]: no \"name\""},
         {R"({"format": 1, "pictures": [{"name": 7}])" + tail, "pictures[0].name: expected a file name"},
         {R"({"format": 1, "pictures": [{"name": "a.png"}], "sounds": [{"name": "a.png"}], "particles": [],
             "families": {}})",

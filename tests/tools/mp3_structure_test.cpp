@@ -22,7 +22,8 @@ const std::string kBare = std::string(SALON_SOURCE_DIR) + "/tests/data/tone.mp3"
 std::vector<uint8_t> withTags(std::vector<uint8_t> b) {
     // ID3v2.3 with 20 bytes of frames (one text frame), some zero padding after it, and ID3v1.
     std::vector<uint8_t> tag = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 20};
-    const std::vector<uint8_t> frame = {'T', 'I', 'T', '2', 0, 0, 0, 6, 0, 0, 0, 'S', 'p', 'a', 'r', 'k', 0, 0, 0, 0};
+    const std::vector<uint8_t> frame = {'T', 'I', 'T', '2', 0,   0,   0, 6, 0, 0,
+                                        0,   'S', 'p', 'a', 'r', 'k', 0, 0, 0, 0};
     tag.insert(tag.end(), frame.begin(), frame.end());
     tag.insert(tag.end(), 7, 0);
     b.insert(b.begin(), tag.begin(), tag.end());
@@ -57,18 +58,19 @@ TEST(Mp3Structure, WholeFilesPassAndCutOrDamagedOnesAreNamed) {
     std::vector<uint8_t> badSync = lame;
     badSync[frameStart(lame, 3)] = 0x00;
     std::vector<uint8_t> otherRate = lame;
-    otherRate[frameStart(lame, 5) + 2] ^= 0x04;  // the sample-rate bits change mid-stream
+    otherRate[frameStart(lame, 5) + 2] ^= 0x04; // the sample-rate bits change mid-stream
 
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
-        const char* problem;  // "" when the file is whole
+        const char* problem; // "" when the file is whole
     } cases[] = {
         {"a LAME file", lame, ""},
         {"a stream with no Xing header", bare, ""},
         {"ID3v2 and ID3v1 tags around it", withTags(lame), ""},
         {"cut inside a frame", cut(lame, lame.size() - 40), "the last frame is cut short"},
-        {"tagged and cut inside a frame", withTags(cut(lame, lame.size() - 40)), "the last frame is cut short"},
+        {"tagged and cut inside a frame", withTags(cut(lame, lame.size() - 40)),
+         "the last frame is cut short"},
         {"cut inside a header", cut(lame, frameStart(lame, 10) + 2), "ends inside a frame header"},
         {"cut between two frames", cut(lame, frameStart(lame, 10)), "the Xing/Info header counts"},
         {"a bare stream cut inside a frame", cut(bare, bare.size() - 5), "the last frame is cut short"},

@@ -77,7 +77,7 @@ struct FrameSize {
 
 // Reads a listed file of the pack: nothing (and the problem noted) when it is missing or unreadable.
 std::optional<std::vector<uint8_t>> readListed(const std::string& name, AssetCheckReport& report,
-                                                std::vector<AssetProblem>& unreadable) {
+                                               std::vector<AssetProblem>& unreadable) {
     if (!engine::assetExists(name)) {
         report.missing.push_back(name);
         return std::nullopt;
@@ -95,20 +95,24 @@ void checkFamilies(const AssetManifest& manifest, const std::map<std::string, Fr
         size_t decoded = 0;
         for (const auto& name : members) {
             auto it = sizes.find(name);
-            if (it == sizes.end()) continue;  // missing or undecodable: reported already
+            if (it == sizes.end()) continue; // missing or undecodable: reported already
             ++decoded;
-            auto c = std::find_if(counts.begin(), counts.end(), [&](const auto& e) { return e.first == it->second; });
-            if (c == counts.end()) counts.emplace_back(it->second, 1);
-            else ++c->second;
+            auto c = std::find_if(counts.begin(), counts.end(),
+                                  [&](const auto& e) { return e.first == it->second; });
+            if (c == counts.end())
+                counts.emplace_back(it->second, 1);
+            else
+                ++c->second;
         }
         if (counts.size() < 2) continue;
-        const auto majority =
-            *std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        const auto majority = *std::max_element(
+            counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
         for (const auto& name : members) {
             auto it = sizes.find(name);
             if (it == sizes.end() || it->second == majority.first) continue;
             report.familyMismatches.push_back({family, name, it->second.width, it->second.height,
-                                               majority.first.width, majority.first.height, majority.second, decoded});
+                                               majority.first.width, majority.first.height, majority.second,
+                                               decoded});
         }
     }
 }
@@ -116,12 +120,13 @@ void checkFamilies(const AssetManifest& manifest, const std::map<std::string, Fr
 void findExtraFiles(const AssetManifest& manifest, const std::string& folder, AssetCheckReport& report) {
     std::set<std::string> listed(manifest.pictures.begin(), manifest.pictures.end());
     listed.insert(manifest.sounds.begin(), manifest.sounds.end());
-    for (const auto& p : manifest.particles) listed.insert(p.name);
+    for (const auto& p : manifest.particles)
+        listed.insert(p.name);
     namespace fs = std::filesystem;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (!name.empty() && name[0] == '.') {  // .gitkeep, editor files, hidden folders
+        if (!name.empty() && name[0] == '.') { // .gitkeep, editor files, hidden folders
             if (it->is_directory(ec)) it.disable_recursion_pending();
             continue;
         }
@@ -145,8 +150,10 @@ AssetCheckReport checkAssetPack(const AssetManifest& manifest, const std::string
         if (!bytes) continue;
         std::string why;
         engine::RefPtr<engine::Texture> picture = engine::decodePicture(*bytes, name, &why);
-        if (!picture) report.undecodablePictures.push_back({name, why});
-        else sizes[name] = {picture->width(), picture->height()};
+        if (!picture)
+            report.undecodablePictures.push_back({name, why});
+        else
+            sizes[name] = {picture->width(), picture->height()};
     }
 
     const SoundDecoder decoder;
@@ -168,7 +175,8 @@ AssetCheckReport checkAssetPack(const AssetManifest& manifest, const std::string
             continue;
         }
         std::string why;
-        if (!engine::loadParticleDescription(particle.name, &why)) report.brokenParticles.push_back({particle.name, why});
+        if (!engine::loadParticleDescription(particle.name, &why))
+            report.brokenParticles.push_back({particle.name, why});
     }
     engine::TextureCache::getInstance()->removeUnusedTextures();
 
@@ -177,18 +185,22 @@ AssetCheckReport checkAssetPack(const AssetManifest& manifest, const std::string
 }
 
 void printAssetCheckReport(const AssetCheckReport& report, std::ostream& out) {
-    for (const auto& name : report.missing) out << "missing: [" << name << "]\n";
-    for (const auto& p : report.undecodablePictures) out << "undecodable picture: [" << p.file << "] " << p.why << "\n";
-    for (const auto& p : report.undecodableSounds) out << "undecodable sound: [" << p.file << "] " << p.why << "\n";
+    for (const auto& name : report.missing)
+        out << "missing: [" << name << "]\n";
+    for (const auto& p : report.undecodablePictures)
+        out << "undecodable picture: [" << p.file << "] " << p.why << "\n";
+    for (const auto& p : report.undecodableSounds)
+        out << "undecodable sound: [" << p.file << "] " << p.why << "\n";
     for (const auto& m : report.familyMismatches) {
         out << "family mismatch: " << m.family << ": [" << m.file << "] is " << m.width << " x " << m.height
-            << ", while " << m.sharing << " of " << m.decoded << " pictures of the family are " << m.familyWidth
-            << " x " << m.familyHeight << "\n";
+            << ", while " << m.sharing << " of " << m.decoded << " pictures of the family are "
+            << m.familyWidth << " x " << m.familyHeight << "\n";
     }
     for (const auto& p : report.brokenParticles) {
         out << "broken particle description: [" << p.file << "] " << p.why << "\n";
     }
-    for (const auto& name : report.extraFiles) out << "note: [" << name << "] is not in the manifest\n";
+    for (const auto& name : report.extraFiles)
+        out << "note: [" << name << "] is not in the manifest\n";
     out << assetCheckSummary(report) << "\n";
 }
 
@@ -196,9 +208,11 @@ std::string assetCheckSummary(const AssetCheckReport& report) {
     std::string s = "salon-assets: " + std::to_string(report.filesChecked) + " files checked, " +
                     std::to_string(report.missing.size()) + " missing, " +
                     std::to_string(report.undecodablePictures.size() + report.undecodableSounds.size()) +
-                    " undecodable, " + std::to_string(report.familyMismatches.size()) + " family mismatches, " +
-                    std::to_string(report.brokenParticles.size()) + " broken particle descriptions";
-    if (!report.extraFiles.empty()) s += "; " + std::to_string(report.extraFiles.size()) + " not in the manifest";
+                    " undecodable, " + std::to_string(report.familyMismatches.size()) +
+                    " family mismatches, " + std::to_string(report.brokenParticles.size()) +
+                    " broken particle descriptions";
+    if (!report.extraFiles.empty())
+        s += "; " + std::to_string(report.extraFiles.size()) + " not in the manifest";
     return s;
 }
 

@@ -21,9 +21,9 @@ struct AssetProblem {
 struct FamilyMismatch {
     std::string family;
     std::string file;
-    int width, height;                // the picture's frame
-    int familyWidth, familyHeight;    // the family's majority frame
-    size_t sharing, decoded;          // pictures that have the majority frame, of those that decode
+    int width, height;             // the picture's frame
+    int familyWidth, familyHeight; // the family's majority frame
+    size_t sharing, decoded;       // pictures that have the majority frame, of those that decode
 };
 
 struct AssetCheckReport {

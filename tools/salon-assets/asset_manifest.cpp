@@ -50,7 +50,8 @@ AssetManifest readManifest(const json& root) {
         if (!names.insert(name).second) throw ManifestError{where + ": \"" + name + "\" is listed twice"};
         return name;
     };
-    forEachEntry(root, "pictures", [&](const json& e, const std::string& w) { m.pictures.push_back(add(e, w)); });
+    forEachEntry(root, "pictures",
+                 [&](const json& e, const std::string& w) { m.pictures.push_back(add(e, w)); });
     forEachEntry(root, "sounds", [&](const json& e, const std::string& w) { m.sounds.push_back(add(e, w)); });
     forEachEntry(root, "particles", [&](const json& e, const std::string& w) {
         AssetManifest::Particle p{add(e, w), {}};
@@ -83,7 +84,9 @@ AssetManifest readManifest(const json& root) {
 
 } // namespace
 
-std::string defaultManifestPath() { return SALON_ASSET_MANIFEST; }
+std::string defaultManifestPath() {
+    return SALON_ASSET_MANIFEST;
+}
 
 std::optional<AssetManifest> parseAssetManifest(const std::string& text, std::string* error) {
     try {

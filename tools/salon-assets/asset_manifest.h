@@ -14,7 +14,7 @@ namespace salon_assets {
 struct AssetManifest {
     struct Particle {
         std::string name;
-        std::string texture;  // the picture its textureFileName names ("" when it embeds its own)
+        std::string texture; // the picture its textureFileName names ("" when it embeds its own)
     };
 
     std::vector<std::string> pictures;

@@ -8,13 +8,13 @@ namespace salon_assets {
 namespace {
 
 struct FrameHeader {
-    int version;     // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5 (the header's own bits)
-    int layer;       // 1, 2 or 3
-    int sampleRate;  // Hz
-    int bitRate;     // kbit/s; 0 for a free-format stream
+    int version;    // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5 (the header's own bits)
+    int layer;      // 1, 2 or 3
+    int sampleRate; // Hz
+    int bitRate;    // kbit/s; 0 for a free-format stream
     bool mono;
     bool crc;
-    size_t length;   // bytes, header included; 0 for a free-format stream
+    size_t length; // bytes, header included; 0 for a free-format stream
 };
 
 uint32_t bigEndian32(const uint8_t* p) {
@@ -33,7 +33,8 @@ constexpr int kBitRates[2][3][15] = {
      {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
      {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}},
 };
-constexpr int kSampleRates[4][3] = {{11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+constexpr int kSampleRates[4][3] = {
+    {11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
 
 std::optional<FrameHeader> parseHeader(const uint8_t* p) {
     const uint32_t h = bigEndian32(p);
@@ -53,9 +54,12 @@ std::optional<FrameHeader> parseHeader(const uint8_t* p) {
     const size_t padding = (h >> 9) & 1;
     const auto bits = static_cast<size_t>(f.bitRate) * 1000;
     const auto rate = static_cast<size_t>(f.sampleRate);
-    if (f.layer == 1) f.length = (12 * bits / rate + padding) * 4;
-    else if (f.layer == 3 && !mpeg1) f.length = 72 * bits / rate + padding;
-    else f.length = 144 * bits / rate + padding;
+    if (f.layer == 1)
+        f.length = (12 * bits / rate + padding) * 4;
+    else if (f.layer == 3 && !mpeg1)
+        f.length = 72 * bits / rate + padding;
+    else
+        f.length = 144 * bits / rate + padding;
     return f;
 }
 
@@ -64,8 +68,8 @@ bool sameStream(const FrameHeader& a, const FrameHeader& b) {
 }
 
 struct XingTag {
-    std::optional<uint32_t> frames;  // frames after the tag's own frame
-    std::optional<uint32_t> bytes;   // the whole stream, the tag's frame included
+    std::optional<uint32_t> frames; // frames after the tag's own frame
+    std::optional<uint32_t> bytes;  // the whole stream, the tag's frame included
 };
 
 // The Xing ("Xing" for variable, "Info" for constant bit rate) tag sits in the first frame just
@@ -103,8 +107,8 @@ size_t streamEnd(const std::vector<uint8_t>& b, size_t start) {
         }
         if (end >= start + 32 && std::memcmp(b.data() + end - 32, "APETAGEX", 8) == 0) {
             const uint8_t* footer = b.data() + end - 32;
-            size_t size = littleEndian32(footer + 12);                // items and footer
-            if (littleEndian32(footer + 20) & 0x80000000u) size += 32;  // a header too
+            size_t size = littleEndian32(footer + 12);                 // items and footer
+            if (littleEndian32(footer + 20) & 0x80000000u) size += 32; // a header too
             if (size > end - start) break;
             end -= size;
             stripped = true;
@@ -113,25 +117,28 @@ size_t streamEnd(const std::vector<uint8_t>& b, size_t start) {
     return end;
 }
 
-std::string at(size_t offset) { return "at byte " + std::to_string(offset); }
+std::string at(size_t offset) {
+    return "at byte " + std::to_string(offset);
+}
 
 } // namespace
 
 std::string mp3StructureProblem(const std::vector<uint8_t>& b) {
     size_t pos = 0;
     if (b.size() >= 10 && std::memcmp(b.data(), "ID3", 3) == 0) {
-        const uint8_t* s = b.data() + 6;  // syncsafe: 7 bits a byte
+        const uint8_t* s = b.data() + 6; // syncsafe: 7 bits a byte
         pos = 10 + ((size_t{s[0]} & 0x7F) << 21 | (size_t{s[1]} & 0x7F) << 14 | (size_t{s[2]} & 0x7F) << 7 |
                     (size_t{s[3]} & 0x7F));
-        if (b[5] & 0x10) pos += 10;  // footer
+        if (b[5] & 0x10) pos += 10; // footer
         if (pos > b.size()) return "the ID3 tag runs past the end of the file";
     }
     const size_t end = streamEnd(b, pos);
     // Some taggers leave padding between the tag and the first frame: look for the first header.
     std::optional<FrameHeader> first;
-    while (pos + 4 <= end && !(first = parseHeader(b.data() + pos))) ++pos;
+    while (pos + 4 <= end && !(first = parseHeader(b.data() + pos)))
+        ++pos;
     if (!first) return "no MPEG audio frame in the file";
-    if (first->length == 0) return {};  // free format: frame lengths are not in the headers
+    if (first->length == 0) return {}; // free format: frame lengths are not in the headers
 
     const size_t streamStart = pos;
     const std::optional<XingTag> tag = findXingTag(b.data() + pos, *first);
@@ -142,12 +149,12 @@ std::string mp3StructureProblem(const std::vector<uint8_t>& b) {
         }
         const std::optional<FrameHeader> f = parseHeader(b.data() + pos);
         if (!f || !sameStream(*f, *first) || f->length == 0) {
-            return "no MPEG audio frame starts " + at(pos) + " of " + std::to_string(end) +
-                   " after frame " + std::to_string(frames);
+            return "no MPEG audio frame starts " + at(pos) + " of " + std::to_string(end) + " after frame " +
+                   std::to_string(frames);
         }
         if (f->length > end - pos) {
-            return "the last frame is cut short: it needs " + std::to_string(f->length) + " bytes " + at(pos) +
-                   " and the file has " + std::to_string(end - pos);
+            return "the last frame is cut short: it needs " + std::to_string(f->length) + " bytes " +
+                   at(pos) + " and the file has " + std::to_string(end - pos);
         }
         pos += f->length;
         ++frames;
@@ -155,12 +162,12 @@ std::string mp3StructureProblem(const std::vector<uint8_t>& b) {
     if (tag) {
         // The tag's own frame holds no audio, so the tag counts one frame fewer than the walk.
         if (tag->frames && *tag->frames != frames - 1) {
-            return "the Xing/Info header counts " + std::to_string(*tag->frames) + " audio frames, the file holds " +
-                   std::to_string(frames - 1) + " (cut short?)";
+            return "the Xing/Info header counts " + std::to_string(*tag->frames) +
+                   " audio frames, the file holds " + std::to_string(frames - 1) + " (cut short?)";
         }
         if (tag->bytes && *tag->bytes != end - streamStart) {
-            return "the Xing/Info header counts " + std::to_string(*tag->bytes) + " bytes of audio, the file holds " +
-                   std::to_string(end - streamStart) + " (cut short?)";
+            return "the Xing/Info header counts " + std::to_string(*tag->bytes) +
+                   " bytes of audio, the file holds " + std::to_string(end - streamStart) + " (cut short?)";
         }
     }
     return {};

@@ -51,9 +51,13 @@ JniHelper::StaticMethod::~StaticMethod() {
     if (env && classID) env->DeleteLocalRef(classID);
 }
 
-void JniHelper::setJavaVM(JavaVM* vm) { g_vm = vm; }
+void JniHelper::setJavaVM(JavaVM* vm) {
+    g_vm = vm;
+}
 
-JavaVM* JniHelper::getJavaVM() { return g_vm; }
+JavaVM* JniHelper::getJavaVM() {
+    return g_vm;
+}
 
 JNIEnv* JniHelper::getEnv() {
     if (!g_vm) {
@@ -85,8 +89,8 @@ bool JniHelper::clearException(JNIEnv* env, const std::string& context) {
     return true;
 }
 
-bool JniHelper::getStaticMethodInfo(StaticMethod& out, const std::string& className, const std::string& method,
-                                    const std::string& signature) {
+bool JniHelper::getStaticMethodInfo(StaticMethod& out, const std::string& className,
+                                    const std::string& method, const std::string& signature) {
     JNIEnv* env = getEnv();
     if (!env) return false;
     jclass cls = env->FindClass(className.c_str());
@@ -100,7 +104,8 @@ bool JniHelper::getStaticMethodInfo(StaticMethod& out, const std::string& classN
     if (!id) {
         env->ExceptionClear();
         env->DeleteLocalRef(cls);
-        log("JniHelper: static method not found: %s.%s%s", className.c_str(), method.c_str(), signature.c_str());
+        log("JniHelper: static method not found: %s.%s%s", className.c_str(), method.c_str(),
+            signature.c_str());
         return false;
     }
     if (out.env && out.classID) out.env->DeleteLocalRef(out.classID);

@@ -35,8 +35,8 @@ public:
 
     /// Looks up `className`'s static method; false (and one log line) when the class or the
     /// method does not exist. Any exception the lookup raised is cleared.
-    static bool getStaticMethodInfo(StaticMethod& out, const std::string& className, const std::string& method,
-                                    const std::string& signature);
+    static bool getStaticMethodInfo(StaticMethod& out, const std::string& className,
+                                    const std::string& method, const std::string& signature);
 
     /// Calls a static void method with no arguments; logs and returns when it is missing.
     static void callStaticVoidMethod(const std::string& className, const std::string& method,
