@@ -1,8 +1,8 @@
 // The canvas without a GPU: it works as an object and the null renderer counts its passes.
 #include <gtest/gtest.h>
 
-#include "engine/render/canvas.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/canvas.h"
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"

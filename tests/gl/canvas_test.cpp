@@ -1,5 +1,5 @@
 // The canvas on a real GPU: nodes drawn into it, erasing strokes, clearing, and showing it.
-#include "engine/render/canvas.h"
+#include "engine/scene/canvas.h"
 #include "engine/scene/sprite.h"
 #include "gl_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/canvas.h"
+#include "engine/scene/canvas.h"
 
 #include "engine/base/log.h"
 #include "engine/render/program_state.h"
