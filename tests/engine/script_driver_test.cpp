@@ -1,6 +1,6 @@
 // The script driver: frames per line, touches in view coordinates, hooks, bad lines, the game
 // ending the process, standard-input mode and the trace it writes.
-#include "engine/platform/script_driver.h"
+#include "engine/runner/script_driver.h"
 
 #include <gtest/gtest.h>
 

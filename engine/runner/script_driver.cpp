@@ -1,4 +1,4 @@
-#include "engine/platform/script_driver.h"
+#include "engine/runner/script_driver.h"
 
 #include <cmath>
 #include <filesystem>
