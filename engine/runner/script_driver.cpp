@@ -9,8 +9,8 @@
 #include "engine/events/event_dispatcher.h"
 #include "engine/events/key_code.h"
 #include "engine/platform/process.h"
-#include "engine/platform/scene_dump.h"
 #include "engine/platform/trace.h"
+#include "engine/runner/scene_dump.h"
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"
 

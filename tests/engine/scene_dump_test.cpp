@@ -1,5 +1,5 @@
 // The dump of the running scene: every key, drawing order with global z-order, parents and boxes.
-#include "engine/platform/scene_dump.h"
+#include "engine/runner/scene_dump.h"
 
 #include <gtest/gtest.h>
 

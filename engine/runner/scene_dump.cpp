@@ -1,4 +1,4 @@
-#include "engine/platform/scene_dump.h"
+#include "engine/runner/scene_dump.h"
 
 #include <cxxabi.h>
 
