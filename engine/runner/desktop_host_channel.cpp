@@ -1,4 +1,4 @@
-#include "engine/platform/desktop_host_channel.h"
+#include "engine/runner/desktop_host_channel.h"
 
 #include "engine/platform/trace.h"
 #include "engine/scene/director.h"
