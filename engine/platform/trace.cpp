@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "engine/base/log.h"
-#include "engine/scene/director.h"
 
 namespace engine::trace {
 
 namespace {
 struct State {
     Sink sink;
+    Clock clock;
     int logSink = 0;
 };
 State& state() {
@@ -18,10 +18,11 @@ State& state() {
 }
 } // namespace
 
-void start(Sink sink) {
+void start(Sink sink, Clock clock) {
     stop();
     State& s = state();
     s.sink = std::move(sink);
+    s.clock = std::move(clock);
     s.logSink = addLogSink([](const std::string& line) { event("log", line); });
 }
 
@@ -30,6 +31,7 @@ void stop() {
     if (s.logSink) removeLogSink(s.logSink);
     s.logSink = 0;
     s.sink = nullptr;
+    s.clock = nullptr;
 }
 
 bool active() {
@@ -40,7 +42,7 @@ void event(const std::string& kind, const std::string& details) {
     State& s = state();
     if (!s.sink) return;
     char time[32];
-    std::snprintf(time, sizeof time, "%.3f", Director::getInstance()->getTotalTime());
+    std::snprintf(time, sizeof time, "%.3f", s.clock ? s.clock() : 0.0);
     std::string line = time;
     line += ' ';
     line += kind;

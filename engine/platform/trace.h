@@ -9,9 +9,12 @@
 namespace engine::trace {
 
 using Sink = std::function<void(const std::string& line)>;
+/// The game time in seconds that each line starts with (the director's total time in a run).
+using Clock = std::function<double()>;
 
 /// Starts tracing into `sink` (one call per line, without newline); also hooks the log in.
-void start(Sink sink);
+/// Without a clock every line says 0.000.
+void start(Sink sink, Clock clock = {});
 /// Stops tracing and unhooks the log.
 void stop();
 bool active();

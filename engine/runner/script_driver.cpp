@@ -31,7 +31,8 @@ enum TouchPhase { kBegan, kMoved, kEnded };
 
 ScriptDriver::ScriptDriver(ScriptHooks hooks, std::ostream& trace, std::ostream& errors)
     : hooks_(std::move(hooks)), trace_(trace), errors_(errors), state_(std::make_shared<State>()) {
-    trace::start([&out = trace_](const std::string& line) { out << line << '\n'; });
+    trace::start([&out = trace_](const std::string& line) { out << line << '\n'; },
+                 [] { return Director::getInstance()->getTotalTime(); });
     Director::getInstance()->setSceneStartedCallback(
         [](Scene* scene) { trace::event("scene", sceneTraceName(scene)); });
     setExitHandler([state = std::weak_ptr<State>(state_)](int code) {

@@ -72,7 +72,8 @@ void GameHarness::SetUp() {
 
     resetGameGlobals();
     setLogToStderr(false);
-    trace::start([this](const std::string& line) { trace_.push_back(line); });
+    trace::start([this](const std::string& line) { trace_.push_back(line); },
+                 [] { return Director::getInstance()->getTotalTime(); });
     setAssetRoot(assetDir().string());
     randomSource().seed(kSeed);
     SettingsStore::getInstance()->open(settingsPath().string());
