@@ -22,10 +22,11 @@ struct Rect {
     constexpr float midX() const { return origin.x + size.width * 0.5f; }
     constexpr float midY() const { return origin.y + size.height * 0.5f; }
 
-    /// Edges count as inside, so a point on the border of a button still hits it.
-    /// An empty rectangle (a node at scale 0) contains only its own corner point.
+    /// Edges count as inside, so a point on the border of a button still hits it. A rectangle
+    /// of zero width or height contains no point: a node at scale 0 has no touch area.
     constexpr bool containsPoint(Vec2 p) const {
-        return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
+        return size.width > 0 && size.height > 0 && p.x >= minX() && p.x <= maxX() && p.y >= minY() &&
+               p.y <= maxY();
     }
     constexpr bool intersectsRect(const Rect& r) const {
         return !(maxX() < r.minX() || r.maxX() < minX() || maxY() < r.minY() || r.maxY() < minY());

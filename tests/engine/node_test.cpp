@@ -330,5 +330,30 @@ TEST_F(SqueezedLayerTest, NothingLandsInANodeScaledToNothing) {
     }
 }
 
+// The box of a node at scale 0 still stands at the node's position; it must not catch a touch
+// there, nor anywhere on its border.
+TEST(RectTest, AnEmptyBoxContainsNoPoint) {
+    const struct {
+        Rect box;
+        Vec2 point;
+        bool inside;
+    } cases[] = {
+        {{384, 872, 0, 0}, {384, 872}, false}, {{10, 10, 0, 50}, {10, 30}, false},
+        {{10, 10, 50, 0}, {30, 10}, false},    {{10, 10, 50, 20}, {10, 10}, true},
+        {{10, 10, 50, 20}, {60, 30}, true},    {{10, 10, 50, 20}, {60.01f, 30}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.box.containsPoint(c.point), c.inside)
+            << "box (" << c.box.origin.x << ", " << c.box.origin.y << ", " << c.box.size.width << ", "
+            << c.box.size.height << "), point (" << c.point.x << ", " << c.point.y << ")";
+    }
+    auto sprite = Node::create();
+    sprite->setContentSize({80, 80});
+    sprite->setAnchorPoint({0.5f, 1.0f});
+    sprite->setPosition(384, 872);
+    sprite->setScale(0);
+    EXPECT_FALSE(sprite->getBoundingBox().containsPoint({384, 872}));
+}
+
 } // namespace
 } // namespace engine::testing

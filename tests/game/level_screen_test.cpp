@@ -196,6 +196,21 @@ TEST_F(LevelScreenTest, EntryAnswersOnlyOnceItsSpringIsOver) {
     EXPECT_TRUE(Director::getInstance()->isInTransition()) << "a 1.0 s fade";
 }
 
+// All entries hang from the same point; the hidden ones (scale 0) must not catch a tap there.
+TEST_F(LevelScreenTest, ATapOnTheHangingPointOpensOnlyTheShownEntry) {
+    isIphone5 = true;
+    open(0);
+    advance(1.0);
+    const Vec2 hangingPoint = onScreen(entry(1));
+    EXPECT_FLOAT_EQ(hangingPoint.x, 384);
+    EXPECT_FLOAT_EQ(hangingPoint.y, 800) << "layer (384, 872) on the squeezed screen";
+    tap(hangingPoint.x, hangingPoint.y);
+    EXPECT_EQ(whichLevel, 2) << "the makeup entry alone";
+    EXPECT_EQ(effectsPlayed("TapItem.mp3"), 1u);
+    ASSERT_GE(untilScreens(2, 1.0), 0.0);
+    EXPECT_EQ(startedScreens()[1].kind, SceneKind::Makeup);
+}
+
 TEST_F(LevelScreenTest, RedirectOpensNothingForAnActivityNotOffered) {
     LevelScreen* levels = open(0);
     for (int level : {0, 1, 5}) {

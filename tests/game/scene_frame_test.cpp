@@ -492,6 +492,25 @@ TEST_F(SceneFrameTest, MakeupNextButtonStartsTransparentAndPulsing) {
     EXPECT_EQ(host().count("ShowFullScreenAd"), 0u);
 }
 
+// The spa and dress-up next buttons wait at scale 0 until the activity is done: a tap exactly on
+// their place must neither show the interstitial nor leave.
+TEST_F(SceneFrameTest, AHiddenNextButtonIgnoresATapOnItsVeryPlace) {
+    for (SceneKind kind : {SceneKind::Spa, SceneKind::Dressup}) {
+        SCOPED_TRACE(kindName(kind));
+        freshDirector(768, 1024);
+        ProbeScreen* screen = openInteractive(kind);
+        Sprite* next = screen->topBarButton(TopBarButton::Next);
+        ASSERT_FLOAT_EQ(next->getScaleX(), 0.0f);
+        host().clear();
+        clearTrace();
+        tapNode(next);
+        advance(2.0);
+        EXPECT_EQ(host().count("ShowFullScreenAd"), 0u);
+        EXPECT_TRUE(traceOf("sfx").empty());
+        EXPECT_EQ(startedScreens().size(), 1u);
+    }
+}
+
 TEST_F(SceneFrameTest, CameraFlashCoversTheWholeDesignAreaAndGoesAway) {
     struct Case {
         float width, height;
