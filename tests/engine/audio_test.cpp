@@ -88,6 +88,9 @@ protected:
 // --- Rules every backend keeps --------------------------------------------------------------
 
 enum class Kind { Recording, Sdl };
+void PrintTo(Kind kind, std::ostream* os) {
+    *os << (kind == Kind::Sdl ? "Sdl" : "Recording");
+}
 
 class AudioIdRules : public AudioTest, public ::testing::WithParamInterface<Kind> {
 protected:
@@ -211,7 +214,7 @@ TEST_P(AudioIdRules, EveryCallWritesItsTraceLine) {
 }
 
 std::string kindName(const ::testing::TestParamInfo<Kind>& kind) {
-    return kind.param == Kind::Sdl ? "Sdl" : "Recording";
+    return ::testing::PrintToString(kind.param);
 }
 INSTANTIATE_TEST_SUITE_P(Backends, AudioIdRules, ::testing::Values(Kind::Recording, Kind::Sdl), kindName);
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/node.h"
@@ -165,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {{"A", "scene", 0}, {"B", "scene", 0, 1, true}, {"B1", "B", 0}},
                                    {},
                                    "B1 B A"}),
-    [](const ::testing::TestParamInfo<PriorityCase>& param) { return "case" + std::to_string(param.index); });
+    salon_test::NameByWhat());
 
 // --- Claimed touches -----------------------------------------------------------------------
 
@@ -322,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                      Director::getInstance()->getRunningScene()->addChild(n, 1);
                  },
                  "B:began B:ended", "B:key6", "A:began B:began A:ended B:ended", "A:key6 B:key6"}),
-    [](const ::testing::TestParamInfo<GateCase>& param) { return "case" + std::to_string(param.index); });
+    salon_test::NameByWhat());
 
 struct MidGestureCase {
     const char* what;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "engine/scheduler/scheduler.h"
 #include "stage_fixture.h"
 
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     f.arm(b, "second", 0.5f);
                                 },
                                 "first@30 second@60"}),
-    [](const ::testing::TestParamInfo<RearmCase>& param) { return "case" + std::to_string(param.index); });
+    salon_test::NameByWhat());
 
 TEST_F(SchedulerTest, PausedWhileTheTargetIsOffTheStage) {
     // Armed before it enters the stage, as a scene's init does: counts from the entrance.

@@ -91,6 +91,7 @@ struct FrameCase {
     float backFade;   // 0: no transition
     const char* firstLine;
     const char* secondLine;
+    friend void PrintTo(const FrameCase& c, std::ostream* os) { *os << kindName(c.kind); }
 };
 
 const FrameCase kFrameCases[] = {
