@@ -233,6 +233,7 @@ int runHeadless(const Options& o) {
             std::fprintf(stderr, "salon: shot [%s]: %s\n", file.c_str(), error.c_str());
             return false;
         };
+        hooks.endFrame = [&context] { context->endFrame(); };
     }
 
     int code = 0;

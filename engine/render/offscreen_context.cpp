@@ -113,6 +113,10 @@ bool OffscreenContext::makeCurrent() {
     return true;
 }
 
+void OffscreenContext::endFrame() {
+    glFlush();
+}
+
 void OffscreenContext::makeFramebuffer() {
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     glGenFramebuffers(1, &framebuffer_);

@@ -29,6 +29,10 @@ public:
     void resize(int width, int height);
     /// The GL name of the screen framebuffer.
     uint32_t framebuffer() const { return framebuffer_; }
+    /// Ends a drawn frame the way a window's swap does: hands what was queued to the
+    /// rasteriser. Without it Mesa keeps every frame's commands and buffers until something
+    /// reads the screen back, and a headless run grows without end.
+    void endFrame();
 
     /// The screen as RGBA8, first row at the top (as a PNG has it).
     std::vector<uint8_t> readPixels() const;

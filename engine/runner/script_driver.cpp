@@ -64,8 +64,10 @@ int64_t ScriptDriver::framesFor(float seconds) {
 
 void ScriptDriver::runFrames(int64_t count) {
     Director* director = Director::getInstance();
-    for (int64_t i = 0; i < count && !finished(); ++i)
+    for (int64_t i = 0; i < count && !finished(); ++i) {
         director->tick(kFrameSeconds);
+        if (hooks_.endFrame) hooks_.endFrame();
+    }
 }
 
 void ScriptDriver::touch(int phase, Vec2 screenPoint) {

@@ -7,7 +7,8 @@
 //   hooks.pause = [&] { app.applicationDidEnterBackground(); };
 //   hooks.resume = [&] { app.applicationWillEnterForeground(); };
 //   hooks.hostScale = callScaleMyView;   // ... and the two video callbacks
-//   if (gl) hooks.shot = [&](const std::string& file) { return renderer.writePNG(file); };
+//   if (gl) hooks.shot = [&](const std::string& file) { return context.writePNG(file); };
+//   if (gl) hooks.endFrame = [&] { context.endFrame(); };
 //   ScriptDriver driver(std::move(hooks), std::cout, std::cerr);  // the trace starts here
 //   app.launch();                                                 // traced: settings, scene, ...
 //   return driver.run(scriptPath);                                // "-" reads standard input
@@ -47,6 +48,9 @@ struct ScriptHooks {
     /// "shot FILE": writes the current frame as PNG; false (after logging why) when it could not.
     /// Without it a shot is a bad line: "shot needs --gl".
     std::function<bool(const std::string& file)> shot;
+    /// Runs after every frame, as a window host swaps its buffers after each tick (an offscreen
+    /// context's endFrame). Optional.
+    std::function<void()> endFrame;
 };
 
 class ScriptDriver {

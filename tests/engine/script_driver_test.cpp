@@ -172,6 +172,18 @@ TEST_F(ScriptDriverTest, HostLinesCallTheirHooksWithoutRunningFrames) {
     EXPECT_EQ(frames(), 0u);
 }
 
+TEST_F(ScriptDriverTest, EveryFrameIsEndedRightAfterItsTick) {
+    // As a window swaps after each tick: once per frame, after the frame, whatever line ran it.
+    std::vector<uint64_t> endedAfter;
+    hooks.endFrame = [&] { endedAfter.push_back(frames()); };
+    EXPECT_EQ(run("wait 0.05\ntap 1 1\ndrag 0 0 9 9 0.05\nback\npause\nresume\n"), 0);
+    ASSERT_EQ(frames(), 3u + 2u + 5u + 1u);
+    std::vector<uint64_t> each(frames());
+    for (size_t i = 0; i < each.size(); ++i)
+        each[i] = i + 1;
+    EXPECT_EQ(endedAfter, each);
+}
+
 TEST_F(ScriptDriverTest, WithoutApplicationHooksPauseAndResumeTheDirector) {
     EXPECT_EQ(run("pause"), 0);
     EXPECT_TRUE(stage.director->isPaused());
