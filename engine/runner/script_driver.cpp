@@ -1,13 +1,10 @@
 #include "engine/runner/script_driver.h"
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
-#include "engine/events/event_dispatcher.h"
-#include "engine/events/key_code.h"
 #include "engine/platform/process.h"
 #include "engine/platform/trace.h"
 #include "engine/runner/scene_dump.h"
@@ -25,12 +22,9 @@ struct ScriptDriver::State {
     bool failed = false;
 };
 
-namespace {
-enum TouchPhase { kBegan, kMoved, kEnded };
-}
-
 ScriptDriver::ScriptDriver(ScriptHooks hooks, std::ostream& trace, std::ostream& errors)
-    : hooks_(std::move(hooks)), trace_(trace), errors_(errors), state_(std::make_shared<State>()) {
+    : hooks_(std::move(hooks)), trace_(trace), errors_(errors), state_(std::make_shared<State>()),
+      input_([this](int64_t count) { runFrames(count); }, [this] { return finished(); }) {
     trace::start([&out = trace_](const std::string& line) { out << line << '\n'; },
                  [] { return Director::getInstance()->getTotalTime(); });
     Director::getInstance()->setSceneStartedCallback(
@@ -59,7 +53,7 @@ int ScriptDriver::exitCode() const {
 }
 
 int64_t ScriptDriver::framesFor(float seconds) {
-    return static_cast<int64_t>(std::llround(static_cast<double>(seconds) * 60.0));
+    return InputInjector::framesFor(seconds);
 }
 
 void ScriptDriver::runFrames(int64_t count) {
@@ -67,23 +61,6 @@ void ScriptDriver::runFrames(int64_t count) {
     for (int64_t i = 0; i < count && !finished(); ++i) {
         director->tick(kFrameSeconds);
         if (hooks_.endFrame) hooks_.endFrame();
-    }
-}
-
-void ScriptDriver::touch(int phase, Vec2 screenPoint) {
-    Director* director = Director::getInstance();
-    const Vec2 view = director->convertToUI(screenPoint);
-    EventDispatcher* events = director->getEventDispatcher();
-    switch (phase) {
-    case kBegan:
-        events->dispatchTouchBegan(0, view);
-        break;
-    case kMoved:
-        events->dispatchTouchMoved(0, view);
-        break;
-    default:
-        events->dispatchTouchEnded(0, view);
-        break;
     }
 }
 
@@ -114,32 +91,22 @@ bool ScriptDriver::execute(const ScriptCommand& c) {
         runFrames(framesFor(c.seconds));
         break;
     case Kind::Tap:
-        touch(kBegan, c.point);
-        runFrames(1);
-        if (!finished()) touch(kEnded, c.point);
-        runFrames(1);
+        input_.tap(c.point);
         break;
     case Kind::Down:
+        input_.down(c.point);
+        break;
     case Kind::Move:
+        input_.move(c.point);
+        break;
     case Kind::Up:
-        touch(c.kind == Kind::Down ? kBegan : c.kind == Kind::Move ? kMoved : kEnded, c.point);
-        runFrames(1);
+        input_.up(c.point);
         break;
-    case Kind::Drag: {
-        const int64_t steps = framesFor(c.seconds);
-        touch(kBegan, c.point);
-        runFrames(1);
-        for (int64_t i = 1; i <= steps && !finished(); ++i) {
-            touch(kMoved, c.point.lerp(c.end, static_cast<float>(static_cast<double>(i) / steps)));
-            runFrames(1);
-        }
-        if (!finished()) touch(kEnded, c.end);
-        runFrames(1);
+    case Kind::Drag:
+        input_.drag(c.point, c.end, c.seconds);
         break;
-    }
     case Kind::Back:
-        director->getEventDispatcher()->dispatchKeyReleased(KeyCode::Back);
-        runFrames(1);
+        input_.back();
         break;
     case Kind::Pause:
         if (hooks_.pause)

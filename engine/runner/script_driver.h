@@ -31,6 +31,7 @@
 #include <string_view>
 
 #include "engine/platform/script.h"
+#include "engine/runner/input_injector.h"
 
 namespace engine {
 
@@ -97,13 +98,13 @@ public:
 
 private:
     struct State;
-    void touch(int phase, Vec2 screenPoint);
     int fail(const std::string& name, int line, const std::string& what);
 
     ScriptHooks hooks_;
     std::ostream& trace_;
     std::ostream& errors_;
     std::shared_ptr<State> state_;
+    InputInjector input_;
 };
 
 } // namespace engine

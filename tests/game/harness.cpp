@@ -1,6 +1,8 @@
 #include "harness.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "engine/platform/host_channel.h"
 #include "engine/platform/process.h"
 #include "engine/platform/trace.h"
+#include "engine/runner/input_injector.h"
 #include "engine/scene/director.h"
 #include "engine/scene/gl_view.h"
 #include "engine/scene/scene.h"
@@ -62,12 +65,15 @@ void resetGameGlobals() {
 
 void GameHarness::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // Named after the test for whoever looks, unique to this run: copies of one test may run at
+    // the same time on this machine.
     std::string name = std::string("salon-game-") + info->test_suite_name() + "-" + info->name();
     for (char& c : name) {
         if (c == '/') c = '_';
     }
-    dir_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(dir_);
+    std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "could not make a scratch folder " << pattern;
+    dir_ = pattern;
     std::filesystem::create_directories(assetDir());
 
     resetGameGlobals();
@@ -131,9 +137,9 @@ void GameHarness::addPicture(const std::string& name, int width, int height) {
     ASSERT_NE(surface, nullptr) << SDL_GetError();
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 200, 120, 160, 255));
     std::string path = (assetDir() / name).string();
-    int saved = SDL_SaveBMP(surface, path.c_str());
+    int saved = IMG_SavePNG(surface, path.c_str());
     SDL_FreeSurface(surface);
-    ASSERT_EQ(saved, 0) << SDL_GetError();
+    ASSERT_EQ(saved, 0) << IMG_GetError();
 }
 
 void GameHarness::addSound(const std::string& name) {
@@ -167,26 +173,44 @@ void GameHarness::advance(double seconds) {
         frame();
 }
 
+InputInjector& GameHarness::input() {
+    if (!input_) {
+        input_ = std::make_unique<InputInjector>(
+            [this](int64_t count) {
+                for (int64_t i = 0; i < count; ++i)
+                    frame();
+            },
+            [this] { return exitCode_.has_value(); });
+    }
+    return *input_;
+}
+
 void GameHarness::touchDown(float x, float y) {
-    Director* d = Director::getInstance();
-    d->getEventDispatcher()->dispatchTouchBegan(1, d->convertToUI({x, y}));
-    frame();
+    input().down({x, y});
+}
+
+void GameHarness::touchMove(float x, float y) {
+    input().move({x, y});
 }
 
 void GameHarness::touchUp(float x, float y) {
-    Director* d = Director::getInstance();
-    d->getEventDispatcher()->dispatchTouchEnded(1, d->convertToUI({x, y}));
-    frame();
+    input().up({x, y});
+}
+
+void GameHarness::touchCancel(float x, float y) {
+    input().cancel({x, y});
 }
 
 void GameHarness::tap(float x, float y) {
-    touchDown(x, y);
-    touchUp(x, y);
+    input().tap({x, y});
+}
+
+void GameHarness::drag(Vec2 from, Vec2 to, float seconds) {
+    input().drag(from, to, seconds);
 }
 
 void GameHarness::backKey() {
-    Director::getInstance()->getEventDispatcher()->dispatchKeyReleased(KeyCode::Back);
-    frame();
+    input().back();
 }
 
 Vec2 GameHarness::onScreen(const Node* node) {

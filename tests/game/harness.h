@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/audio/recording_audio_backend.h"
 #include "engine/base/vec2.h"
 #include "engine/platform/host_channel.h"
+#include "engine/runner/input_injector.h"
 
 namespace engine {
 class Node;
@@ -53,9 +55,15 @@ protected:
     /// Runs the game for `seconds` in frames of 1/60 s.
     void advance(double seconds);
     void frame();
+    /// Input goes through the same injector as the headless runner's scripts: each event is
+    /// followed by one frame; a tap is down, frame, up, frame.
     void tap(float x, float y);
     void touchDown(float x, float y);
+    void touchMove(float x, float y);
     void touchUp(float x, float y);
+    void touchCancel(float x, float y);
+    /// Down at `from`, a move every frame along the line for `seconds`, up at `to`.
+    void drag(engine::Vec2 from, engine::Vec2 to, float seconds);
     void backKey();
     /// Where a node's position lies on screen, in design points.
     static engine::Vec2 onScreen(const engine::Node* node);
@@ -102,6 +110,9 @@ protected:
     std::filesystem::path assetDir() const { return dir_ / "assets"; }
 
 private:
+    engine::InputInjector& input();
+
+    std::unique_ptr<engine::InputInjector> input_;
     std::filesystem::path dir_;
     std::vector<std::string> trace_;
     std::vector<Started> started_;

@@ -178,9 +178,7 @@ TEST_P(EveryScreen, WritesItsDebugLineOnTouchEndAndCancel) {
     openInteractive(c.kind);
     tap(100.25f, 200.5f);
     touchDown(100.25f, 200.5f);
-    Director* d = Director::getInstance();
-    d->getEventDispatcher()->dispatchTouchCancelled(1, d->convertToUI({100.25f, 200.5f}));
-    frame();
+    touchCancel(100.25f, 200.5f);
     EXPECT_EQ(touchLines(), (std::vector<std::string>{c.firstLine, c.secondLine}));
 }
 
