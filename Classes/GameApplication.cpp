@@ -78,7 +78,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     BridgeClass::RequestFullScreenAd();
     AudioEngine::getInstance()->playBackgroundMusic("Background.mp3", true);
-    director->runWithScene(createSceneOf(SceneKind::Title));
+    director->runWithScene(createSceneOf(firstScene_));
     return true;
 }
 

@@ -1,15 +1,16 @@
 // salon: the game in a window, or headless from a script.
 //
-//   salon [--window WxH] [--seed N] [--settings PATH] [--assets DIR] [--banner R]
-//         [--frames N] [--shot FILE]
-//   salon --headless --script FILE|- [--gl] [--window WxH] [--seed N] [--settings PATH]
-//         [--assets DIR] [--banner R]
+//   salon [--start SCREEN] [--window WxH] [--seed N] [--settings PATH] [--assets DIR]
+//         [--banner R] [--frames N] [--shot FILE]
+//   salon --headless --script FILE|- [--gl] [--start SCREEN] [--window WxH] [--seed N]
+//         [--settings PATH] [--assets DIR] [--banner R]
 //
 // In a window the mouse is the finger and Escape or Backspace the back key; --frames stops
 // after N frames and --shot writes the last one as PNG. Headless, the script drives the game
 // in frames of 1/60 s and the trace goes to standard output; --gl renders into an offscreen
 // GL context so that "shot" works. --banner R pretends that the host loads a banner 1 s after
-// launch and leaves R of the screen's height to the game.
+// launch and leaves R of the screen's height to the game. --start opens the game on another
+// screen than the title (after the same launch steps), so that one screen can be played alone.
 //
 // Exit codes: the game's when it ends the process (0 from the title screen's back key), else 0;
 // 2 for a bad argument or a bad script line; 1 when the window or the GL context cannot be had.
@@ -52,8 +53,28 @@ constexpr int kBadArguments = 2;
 constexpr int kNoSurface = 1;
 constexpr float kBannerDelay = 1.0f;
 
+// The names --start takes, in the order --help lists them.
+struct StartScreen {
+    const char* name;
+    SceneKind kind;
+};
+constexpr StartScreen kStartScreens[] = {
+    {"title", SceneKind::Title},   {"levels", SceneKind::LevelSelection}, {"spa", SceneKind::Spa},
+    {"makeup", SceneKind::Makeup}, {"dressup", SceneKind::Dressup},       {"photo", SceneKind::PhotoShoot},
+};
+
+std::string startScreenNames(const char* separator) {
+    std::string names;
+    for (const StartScreen& s : kStartScreens) {
+        if (!names.empty()) names += separator;
+        names += s.name;
+    }
+    return names;
+}
+
 struct Options {
     bool headless = false;
+    SceneKind start = SceneKind::Title;
     bool gl = false;
     std::string script;
     std::optional<uint32_t> seed;
@@ -66,14 +87,14 @@ struct Options {
 };
 
 int usage(const std::string& why) {
-    std::fprintf(
-        stderr,
-        "salon: %s\n"
-        "usage: salon [--window WxH] [--seed N] [--settings PATH] [--assets DIR] [--banner R]\n"
-        "             [--frames N] [--shot FILE]\n"
-        "       salon --headless --script FILE|- [--gl] [--window WxH] [--seed N] [--settings PATH]\n"
-        "             [--assets DIR] [--banner R]\n",
-        why.c_str());
+    std::fprintf(stderr,
+                 "salon: %s\n"
+                 "usage: salon [--start SCREEN] [--window WxH] [--seed N] [--settings PATH] [--assets DIR]\n"
+                 "             [--banner R] [--frames N] [--shot FILE]\n"
+                 "       salon --headless --script FILE|- [--gl] [--start SCREEN] [--window WxH] [--seed N]\n"
+                 "             [--settings PATH] [--assets DIR] [--banner R]\n"
+                 "  --start SCREEN  the screen the game opens on: %s (default title)\n",
+                 why.c_str(), startScreenNames(", ").c_str());
     return kBadArguments;
 }
 
@@ -109,6 +130,14 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& o) {
             o.gl = true;
         } else if (arg == "--script") {
             if (!value(&o.script)) return "--script needs a file (or - for standard input)";
+        } else if (arg == "--start") {
+            if (!value(&v)) return "--start needs a screen: " + startScreenNames(", ");
+            const StartScreen* found = nullptr;
+            for (const StartScreen& s : kStartScreens) {
+                if (v == s.name) found = &s;
+            }
+            if (!found) return "--start: no screen called '" + v + "'; choose " + startScreenNames(", ");
+            o.start = found->kind;
         } else if (arg == "--seed") {
             uint32_t seed = 0;
             if (!value(&v) || !parseNumber(v, &seed)) return "--seed needs a whole number";
@@ -241,6 +270,7 @@ int runHeadless(const Options& o) {
         engine::ScriptDriver driver(std::move(hooks), std::cout, std::cerr);
         openStorage(o);
         app = nativeAppInit();
+        app->setFirstScene(o.start);
         app->initGLContextAttrs();
         engine::DesktopHostChannel* host = installDesktopHost();
         if (!app->applicationDidFinishLaunching()) {
@@ -259,6 +289,7 @@ int runWindow(const Options& o) {
     engine::AudioEngine::setBackendFactory(engine::createSdlAudioBackend);
     openStorage(o);
     GameApplication* app = nativeAppInit();
+    app->setFirstScene(o.start);
     app->initGLContextAttrs();
 
     desktop::WindowHost::Options windowOptions;
