@@ -10,6 +10,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -63,8 +64,10 @@ struct Frame {
     std::vector<Placed> sprites;
 };
 
-// 1,000 sprites of 32 x 32 from 30 pictures, laid picture by picture at seeded random places;
-// 100 of them, chosen at random, at opacity 128. Nothing under them but the cleared screen.
+// 1,000 sprites of 32 x 32 from 30 pictures, laid picture by picture at seeded random places on
+// whole pixels (so that SDL's nearest sampling draws what linear filtering draws, and all runs
+// draw the same picture); 100 of them, chosen at random, at opacity 128. Nothing under them but
+// the cleared screen.
 const Frame& manySmall() {
     static const Frame frame = [] {
         Frame f;
@@ -73,7 +76,7 @@ const Frame& manySmall() {
             f.pictures.push_back(makePicture(32, 32, rng));
         std::uniform_real_distribution<float> x(16, kW - 16), y(16, kH - 16);
         for (int i = 0; i < 1000; ++i)
-            f.sprites.push_back({i * 30 / 1000, x(rng), y(rng), 255});
+            f.sprites.push_back({i * 30 / 1000, std::round(x(rng)), std::round(y(rng)), 255});
         std::vector<int> order(1000);
         for (int i = 0; i < 1000; ++i)
             order[static_cast<size_t>(i)] = i;
@@ -119,12 +122,13 @@ const Frame& makeupLike() {
     return frame;
 }
 
-// An SDL window of the offscreen video driver: Mesa on the CPU, nothing shown. It has the game
-// window's depth and stencil buffer, so llvmpipe rasterises every quad as its two triangles (it
-// merges them into rectangles only for framebuffers without one).
+// An SDL window of the offscreen video driver: Mesa on the CPU, nothing shown. Ours has the game
+// window's colour buffer alone; SDL's keeps a depth and stencil buffer, with which llvmpipe
+// rasterises every quad as its two triangles (it merges them into rectangles only for
+// framebuffers without one).
 struct OffscreenWindow {
     SDL_Window* window = nullptr;
-    explicit OffscreenWindow(Uint32 flags) {
+    OffscreenWindow(Uint32 flags, bool depthAndStencil) {
         setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 1);
         setenv("SDL_VIDEO_EGL_DRIVER", SALON_GLCOUNT_LIBRARY, 1);
         setenv("SDL_VIDEO_GL_DRIVER", SALON_GLCOUNT_LIBRARY, 1);
@@ -138,8 +142,8 @@ struct OffscreenWindow {
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthAndStencil ? 24 : 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, depthAndStencil ? 8 : 0);
         window = SDL_CreateWindow("bench", 0, 0, kW, kH, flags);
     }
     ~OffscreenWindow() {
@@ -157,7 +161,7 @@ uint64_t sdlDrawCalls() {
 }
 
 void drawOurs(benchmark::State& state, const Frame& frame) {
-    OffscreenWindow host(SDL_WINDOW_OPENGL);
+    OffscreenWindow host(SDL_WINDOW_OPENGL, false);
     SDL_GLContext context = host.window ? SDL_GL_CreateContext(host.window) : nullptr;
     if (!context) {
         state.SkipWithError(SDL_GetError());
@@ -192,6 +196,7 @@ void drawOurs(benchmark::State& state, const Frame& frame) {
             glFinish();
         }
         state.counters["draw_calls"] = gl->drawCalls();
+        state.counters["nearest_draw_calls"] = gl->nearestDrawCalls();
         state.counters["sprites"] = static_cast<double>(frame.sprites.size());
         scene.reset();
         Director::destroyInstance();
@@ -207,17 +212,16 @@ void BM_FrameMakeupLike(benchmark::State& state) {
     drawOurs(state, makeupLike());
 }
 
-// SDL samples its textures with nearest filtering unless told otherwise; ours always filters
-// linearly, so the linear run draws exactly the same picture. On llvmpipe nearly all of a frame
-// is fragment shading, and linear filtering is the dearest part of it: LP_PERF=no_linear turns
-// every sampler to nearest, which speeds up ours and the linear run and leaves the nearest one as
-// it was.
+// SDL samples its textures with nearest filtering unless told otherwise; the linear run filters
+// as ours does where a picture is not pixel for pixel on the screen. On llvmpipe nearly all of a
+// frame is fragment shading, and linear filtering is the dearest part of it; ours samples nearest
+// where that gives the same pixels (counter nearest_draw_calls).
 void drawSdl(benchmark::State& state, bool linear) {
     const Frame& frame = manySmall();
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, linear ? "1" : "0");
-    OffscreenWindow host(0);
+    OffscreenWindow host(0, true);
     SDL_Renderer* renderer =
         host.window ? SDL_CreateRenderer(host.window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     SDL_RendererInfo info{};

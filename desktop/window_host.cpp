@@ -48,8 +48,9 @@ void setContextAttributes(const engine::GLContextAttrs& a, bool withAlpha) {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.greenBits);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blueBits);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, withAlpha ? a.alphaBits : 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depthBits);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
+    // Nothing draws with depth or stencil, whatever the game asks for: colour alone fills faster.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.multisamplingCount > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.multisamplingCount);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);

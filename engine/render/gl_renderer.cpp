@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
@@ -19,6 +20,9 @@ namespace {
 constexpr GLuint kPosition = 0, kTexCoord = 1, kColor = 2;
 // Indices are 16-bit in ES 2.0: one draw call covers at most this many quads.
 constexpr uint32_t kMaxQuadsPerDraw = 65536 / 4;
+// How far from a whole pixel or texel a corner may lie and still count as on it: far less than
+// the smallest step of a filter's weights, so linear filtering there picks the texel alone.
+constexpr float kGridSlack = 1.0f / 1024.0f;
 
 GLRenderer* g_active = nullptr;
 
@@ -156,7 +160,7 @@ GLRenderer::GLRenderer() {
 GLRenderer::~GLRenderer() {
     // Everything made here dies with the context: free it and forget the names, so a texture
     // or program that outlives this renderer is uploaded afresh by the next one.
-    for (Texture* t : textures_) {
+    for (auto& [t, nearest] : textures_) {
         if (t->gpuHandle) glDeleteTextures(1, &t->gpuHandle);
         if (t->gpuFramebuffer) glDeleteFramebuffers(1, &t->gpuFramebuffer);
         t->gpuHandle = 0;
@@ -194,8 +198,10 @@ Program* GLRenderer::standardProgram() {
 
 // --- Passes --------------------------------------------------------------------------------
 
-void GLRenderer::beginPass(const float* projection) {
+void GLRenderer::beginPass(const float* projection, float pixelsPerPointX, float pixelsPerPointY) {
     std::memcpy(projection_, projection, sizeof projection_);
+    pixelsPerPointX_ = pixelsPerPointX;
+    pixelsPerPointY_ = pixelsPerPointY;
     ++projectionSerial_;
     // Another user of the context (a host overlay, a benchmark's other renderer) may have
     // changed any state: set all of it.
@@ -229,6 +235,45 @@ GLRenderer::Variant GLRenderer::tintOf(const Quad* quads, uint32_t count) {
     return white ? Variant::Plain : Variant::Faded;
 }
 
+bool GLRenderer::samplesTexelCentres(const Texture& texture, const Quad* quads, uint32_t count) const {
+    // Linear filtering at a texel's centre gives that texel alone: where every pixel's centre
+    // falls on a texel's centre (the picture upright, one texel per pixel, its corners on whole
+    // pixels and whole texels), nearest sampling gives the same pixels for less work.
+    const auto whole = [](float f) { return std::fabs(f - std::nearbyint(f)) < kGridSlack; };
+    const auto same = [](float a, float b) { return std::fabs(a - b) < kGridSlack; };
+    const float sx = pixelsPerPointX_, sy = pixelsPerPointY_;
+    const auto tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+    for (uint32_t q = 0; q < count; ++q) {
+        const Vertex& bl = quads[q].corners[0];
+        const Vertex& br = quads[q].corners[1];
+        const Vertex& tl = quads[q].corners[2];
+        const Vertex& tr = quads[q].corners[3];
+        const float x0 = bl.x * sx, x1 = br.x * sx, y0 = bl.y * sy, y1 = tl.y * sy;
+        const float u0 = bl.u * tw, u1 = br.u * tw, v0 = bl.v * th, v1 = tl.v * th;
+        // Upright: x and u change along the bottom edge only, y and v up the left edge only.
+        if (!same(x0, tl.x * sx) || !same(x1, tr.x * sx) || !same(y0, br.y * sy) || !same(y1, tr.y * sy))
+            return false;
+        if (!same(u0, tl.u * tw) || !same(u1, tr.u * tw) || !same(v0, br.v * th) || !same(v1, tr.v * th))
+            return false;
+        if (!whole(x0) || !whole(x1) || !whole(y0) || !whole(y1) || !whole(u0) || !whole(u1) || !whole(v0) ||
+            !whole(v1))
+            return false;
+        // One texel per pixel, either way round (a mirrored picture counts).
+        if (!same(std::fabs(x1 - x0), std::fabs(u1 - u0)) || !same(std::fabs(y1 - y0), std::fabs(v1 - v0)))
+            return false;
+    }
+    return true;
+}
+
+void GLRenderer::setSampling(Texture& texture, bool nearest) {
+    auto it = textures_.find(&texture);
+    if (it == textures_.end() || it->second == nearest) return;
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    it->second = nearest;
+}
+
 bool GLRenderer::coversOpaquely(const DrawCommand& first, const Quad* quads, uint32_t count) {
     // Drawing opaque pixels with the usual premultiplied blending changes nothing against
     // writing them straight, and writing is cheaper than reading the screen back.
@@ -254,7 +299,12 @@ void GLRenderer::renderFrame(const RenderQueue& queue, Size designSize) {
     glViewport(0, 0, surfaceWidth_, surfaceHeight_);
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     glClear(GL_COLOR_BUFFER_BIT); // nothing draws with depth or stencil
-    beginPass(projection);
+    beginPass(projection,
+              static_cast<float>(surfaceWidth_) /
+                  (designSize.width > 0 ? designSize.width : static_cast<float>(surfaceWidth_)),
+              static_cast<float>(surfaceHeight_) /
+                  (designSize.height > 0 ? designSize.height : static_cast<float>(surfaceHeight_)));
+    nearestDraws_ = 0;
     drawCalls_ = drawQueue(queue);
     quads_ = static_cast<uint32_t>(queue.quads().size());
 }
@@ -277,7 +327,7 @@ void GLRenderer::renderToTexture(Texture& target, const RenderQueue& queue, cons
         float projection[16];
         orthographic(projection, static_cast<float>(target.width()), static_cast<float>(target.height()),
                      true);
-        beginPass(projection);
+        beginPass(projection, 1.0f, 1.0f);
         targetDrawCalls_ += drawQueue(queue);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
@@ -398,6 +448,11 @@ uint32_t GLRenderer::drawQueue(const RenderQueue& queue) {
             glBindTexture(GL_TEXTURE_2D, textureName);
             boundTexture_ = textureName;
         }
+        // Nearest sampling only for the standard program's own drawing: a program of the
+        // node's may read around its texture coordinate.
+        const bool nearest = first.texture && !first.programState &&
+                             samplesTexelCentres(*first.texture, source + start, count);
+        if (first.texture && !program->solid) setSampling(*first.texture, nearest);
         const bool blending = !coversOpaquely(first, source + start, count);
         if (blending != blendEnabled_) {
             if (blending)
@@ -422,6 +477,7 @@ uint32_t GLRenderer::drawQueue(const RenderQueue& queue) {
                            reinterpret_cast<const void*>(static_cast<uintptr_t>(start - pointerBase) * 6 *
                                                          sizeof(GLushort)));
             ++draws;
+            if (nearest) ++nearestDraws_;
             start += n;
             count -= n;
         }
@@ -587,7 +643,7 @@ void GLRenderer::ensureTexture(Texture& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     texture.gpuHandle = name;
-    textures_.insert(&texture);
+    textures_.emplace(&texture, false);
 }
 
 void GLRenderer::ensureFramebuffer(Texture& target) {

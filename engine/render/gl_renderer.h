@@ -4,7 +4,8 @@
 // are drawn with one static index buffer, one draw call per run of commands that share texture,
 // program state and blend function. The design area is mapped onto the whole surface (exact fit).
 // Textures are uploaded the first time they are drawn (premultiplied alpha, linear filtering,
-// clamp to edge, no mipmaps); programs are compiled and linked the first time they are used,
+// clamp to edge, no mipmaps; a run of quads whose pixels fall on texel centres samples nearest,
+// which gives the same pixels for less work); programs are compiled and linked the first time they are used,
 // and one that fails is logged once and replaced by the standard program.
 //
 // The renderer needs a current GL ES 2.0 context for its whole life; the host makes it after
@@ -15,7 +16,6 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/render/program_state.h"
@@ -43,6 +43,9 @@ public:
     uint32_t drawCalls() const override { return drawCalls_; }
     uint32_t quadsDrawn() const override { return quads_; }
     uint64_t targetDrawCalls() const override { return targetDrawCalls_; }
+    /// Draw calls of the last renderFrame that sampled their pictures nearest instead of
+    /// linearly (where both give the same pixels).
+    uint32_t nearestDrawCalls() const { return nearestDraws_; }
 
     /// Reads a render target's pixels back: RGBA8 premultiplied, first row at the top of the
     /// picture. Empty when the texture has never been drawn into.
@@ -60,7 +63,7 @@ private:
         bool solid = false; // reads no texture
     };
 
-    void beginPass(const float* projection);
+    void beginPass(const float* projection, float pixelsPerPointX, float pixelsPerPointY);
     uint32_t drawQueue(const RenderQueue& queue);
     void ensureTexture(Texture& texture);
     void ensureFramebuffer(Texture& target);
@@ -72,6 +75,9 @@ private:
     ProgramInfo* programInfo(Program& program);
     bool buildProgram(Program& program);
     int uniformLocation(ProgramInfo& info, const std::string& name);
+    bool samplesTexelCentres(const Texture& texture, const Quad* quads, uint32_t count) const;
+    /// Sets the bound texture's filter to nearest or linear.
+    void setSampling(Texture& texture, bool nearest);
     static bool coversOpaquely(const DrawCommand& first, const Quad* quads, uint32_t count);
     void ensureIndices(uint32_t quads);
     void setVertexPointers(uint32_t firstQuad);
@@ -85,6 +91,7 @@ private:
     uint32_t drawCalls_ = 0;
     uint32_t quads_ = 0;
     uint64_t targetDrawCalls_ = 0;
+    uint32_t nearestDraws_ = 0;
 
     uint32_t vertexBuffer_ = 0;
     size_t vertexCapacity_ = 0; // bytes
@@ -94,13 +101,15 @@ private:
     std::vector<uint8_t> staging_;
 
     float projection_[16] = {};
+    float pixelsPerPointX_ = 1.0f, pixelsPerPointY_ = 1.0f; // of the pass
     uint64_t projectionSerial_ = 0;
     RefPtr<Program> standard_;
     RefPtr<Program> solid_;
     RefPtr<Program> plain_;
     RefPtr<Program> faded_;
     std::unordered_map<const Program*, ProgramInfo> programs_;
-    std::unordered_set<Texture*> textures_; // every texture with a GPU copy made here
+    // Every texture with a GPU copy made here, and whether it samples nearest now.
+    std::unordered_map<Texture*, bool> textures_;
 
     // Within one pass: what is bound now.
     uint32_t boundProgram_ = 0;

@@ -127,17 +127,8 @@ void OffscreenContext::makeFramebuffer() {
                           hasExtension(extensions, "GL_OES_rgb8_rgba8") ? GL_RGBA8_OES : GL_RGBA4, width_,
                           height_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
-    glGenRenderbuffers(1, &depthStencilBuffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthStencilBuffer_);
-    if (hasExtension(extensions, "GL_OES_packed_depth_stencil")) {
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width_, height_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencilBuffer_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                  depthStencilBuffer_);
-    } else {
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width_, height_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencilBuffer_);
-    }
+    // Colour alone: nothing draws with depth or stencil, and without them Mesa fills a quad as
+    // one rectangle instead of two triangles.
     glViewport(0, 0, width_, height_);
 }
 
@@ -145,8 +136,7 @@ void OffscreenContext::dropFramebuffer() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
     if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
-    if (depthStencilBuffer_) glDeleteRenderbuffers(1, &depthStencilBuffer_);
-    framebuffer_ = colorBuffer_ = depthStencilBuffer_ = 0;
+    framebuffer_ = colorBuffer_ = 0;
 }
 
 void OffscreenContext::resize(int width, int height) {

@@ -14,7 +14,7 @@ namespace engine {
 
 class OffscreenContext {
 public:
-    /// A context with a width x height screen (colour RGBA8, depth 24, stencil 8). Null, with
+    /// A context with a width x height screen (colour RGBA8 alone: no depth, no stencil). Null, with
     /// the reason in `error`, when no GL ES 2.0 context can be had.
     static std::unique_ptr<OffscreenContext> create(int width, int height, std::string* error = nullptr);
     ~OffscreenContext();
@@ -49,7 +49,6 @@ private:
     void* context_ = nullptr;
     uint32_t framebuffer_ = 0;
     uint32_t colorBuffer_ = 0;
-    uint32_t depthStencilBuffer_ = 0;
     int width_ = 0, height_ = 0;
 };
 

@@ -1,12 +1,16 @@
 // The renderer's cheaper ways to draw the standard program's pixels: untinted pictures with the
-// texture alone, pictures faded by their opacity alone, opaque runs without blending. Each must
-// leave exactly the bytes the standard program with blending leaves.
+// texture alone, pictures faded by their opacity alone, opaque runs without blending, nearest
+// sampling where pixels fall on texel centres, a screen without depth and stencil. Each must
+// leave exactly the bytes the standard way leaves.
 #include <cstdint>
 #include <vector>
 
 #include "engine/render/program_state.h"
+#include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
 #include "gl_fixture.h"
+
+#include <GLES2/gl2ext.h> // after gl2.h
 
 using namespace engine;
 
@@ -29,6 +33,15 @@ protected:
         return Texture::createFromStraightRGBA(w, h, px.data(), name);
     }
 
+    // A busy opaque picture over the whole design area, under every case.
+    void layGround() {
+        background_ = busy(25, 25, false, "background");
+        auto ground = Sprite::createWithTexture(background_.get());
+        ground->setPosition(50, 50);
+        ground->setScale(4.0f);
+        scene_->addChild(ground);
+    }
+
     std::vector<uint8_t> screen() const {
         std::vector<uint8_t> px(static_cast<size_t>(kSurfaceW * kSurfaceH) * 4);
         glBindFramebuffer(GL_FRAMEBUFFER, context_->framebuffer());
@@ -36,6 +49,8 @@ protected:
         glReadPixels(0, 0, kSurfaceW, kSurfaceH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
         return px;
     }
+
+    RefPtr<Texture> background_;
 };
 
 struct Case {
@@ -54,13 +69,9 @@ TEST_F(FastPathTest, CheaperProgramsDrawTheStandardProgramsBytes) {
         {"opaque picture, faded", true, {255, 255, 255}, {140, 255}},
         {"tinted", false, {200, 90, 30}, {255, 180}},
     };
-    auto background = busy(25, 25, false, "background");
     auto translucent = busy(13, 11, true, "translucent");
     auto opaque = busy(13, 11, false, "opaque");
-    auto ground = Sprite::createWithTexture(background.get());
-    ground->setPosition(50, 50);
-    ground->setScale(4.0f);
-    scene_->addChild(ground);
+    layGround();
     frame();
     const std::vector<uint8_t> groundOnly = screen();
 
@@ -90,6 +101,105 @@ TEST_F(FastPathTest, CheaperProgramsDrawTheStandardProgramsBytes) {
         for (auto& s : sprites)
             scene_->removeChild(s.get());
     }
+}
+
+struct SamplingCase {
+    const char* name;
+    float x, y;   // centre in design points (3 x 2 pixels each)
+    float sx, sy; // scale
+    float rotation;
+    bool mirrored;
+    Color3B color;
+    uint8_t opacity;
+    bool nearest; // whether the renderer may sample it nearest
+};
+
+TEST_F(FastPathTest, NearestSamplingOnlyWherePixelsFallOnTexelCentresAndThenTheSameBytes) {
+    // A 13 x 11 picture at scale (1/3, 1/2) covers 13 x 11 pixels; centred at x = (k + 6.5) / 3
+    // and y = (m + 5.5) / 2 its corners lie on whole pixels.
+    constexpr float kX = 106.5f / 3.0f, kY = 42.75f, kSx = 1.0f / 3.0f, kSy = 0.5f;
+    const Color3B white{255, 255, 255};
+    const SamplingCase cases[] = {
+        {"upright, one texel per pixel, on whole pixels", kX, kY, kSx, kSy, 0, false, white, 255, true},
+        {"mirrored", kX, kY, kSx, kSy, 0, true, white, 255, true},
+        {"turned half a turn", kX, kY, kSx, kSy, 180, false, white, 255, true},
+        {"tinted and faded", kX, kY, kSx, kSy, 0, false, {200, 90, 30}, 140, true},
+        {"half a pixel across", kX + 0.5f / 3.0f, kY, kSx, kSy, 0, false, white, 255, false},
+        {"a quarter pixel up", kX, kY + 0.125f, kSx, kSy, 0, false, white, 255, false},
+        {"two texels a pixel", kX, kY, kSx / 2, kSy / 2, 0, false, white, 255, false},
+        {"two pixels a texel", kX, kY, kSx * 2, kSy * 2, 0, false, white, 255, false},
+        {"turned a little", kX, kY, kSx, kSy, 7, false, white, 255, false},
+    };
+    auto picture = busy(13, 11, true, "picture");
+    layGround();
+    for (const SamplingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = Sprite::createWithTexture(picture.get());
+        s->setPosition(c.x, c.y);
+        s->setScale(c.sx, c.sy);
+        s->setRotation(c.rotation);
+        s->setFlippedX(c.mirrored);
+        s->setColor(c.color);
+        s->setOpacity(c.opacity);
+        scene_->addChild(s);
+        frame();
+        EXPECT_EQ(renderer_->nearestDrawCalls(), c.nearest ? 1u : 0u);
+        const std::vector<uint8_t> fast = screen();
+        s->setProgramState(ProgramState::create(RefPtr<Program>(renderer_->standardProgram())));
+        frame();
+        EXPECT_EQ(renderer_->nearestDrawCalls(), 0u);
+        EXPECT_TRUE(fast == screen());
+        scene_->removeChild(s.get());
+    }
+}
+
+TEST_F(FastPathTest, TheScreenHasNoDepthOrStencilAndDrawsWhatOneWithThemDraws) {
+    GLint depth = -1, stencil = -1;
+    glBindFramebuffer(GL_FRAMEBUFFER, context_->framebuffer());
+    glGetIntegerv(GL_DEPTH_BITS, &depth);
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    EXPECT_EQ(depth, 0);
+    EXPECT_EQ(stencil, 0);
+
+    // Overlapping pictures, faded, turned and tinted, over a translucent colour layer.
+    auto translucent = busy(13, 11, true, "translucent");
+    auto opaque = busy(9, 7, false, "opaque");
+    scene_->addChild(ColorLayer::create({30, 160, 90, 200}, 70, 60));
+    for (int i = 0; i < 6; ++i) {
+        auto s = Sprite::createWithTexture(i % 2 ? opaque.get() : translucent.get());
+        s->setPosition(20.0f + 11.3f * static_cast<float>(i), 30.0f + 7.7f * static_cast<float>(i));
+        s->setScale(2.5f);
+        s->setRotation(13.0f * static_cast<float>(i));
+        s->setOpacity(static_cast<uint8_t>(255 - 30 * i));
+        if (i == 3) s->setColor({120, 250, 10});
+        scene_->addChild(s);
+    }
+    frame();
+    const std::vector<uint8_t> colourOnly = screen();
+
+    // The same frame into a screen with a depth and stencil buffer.
+    GLuint framebuffer = 0, buffers[2] = {0, 0};
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(2, buffers);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kSurfaceW, kSurfaceH);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, kSurfaceW, kSurfaceH);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    glGetIntegerv(GL_DEPTH_BITS, &depth);
+    EXPECT_GT(depth, 0);
+    frame();
+    std::vector<uint8_t> withDepth(colourOnly.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kSurfaceW, kSurfaceH, GL_RGBA, GL_UNSIGNED_BYTE, withDepth.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, context_->framebuffer());
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(2, buffers);
+    EXPECT_TRUE(colourOnly == withDepth);
 }
 
 } // namespace
