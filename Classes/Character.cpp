@@ -77,6 +77,9 @@ constexpr Vec2 kBagAt{367, 528};
 // Bag 6 hangs from another spot of her hand.
 constexpr int kLowHangingBag = 6;
 constexpr Vec2 kLowHangingBagAt{359, 509.5f};
+Vec2 bagPlace(int bag) {
+    return bag == kLowHangingBag ? kLowHangingBagAt : kBagAt;
+}
 constexpr int kBodyZ = 2;
 constexpr int kOverBodyZ = 3;
 // The head sits on the neck at a third of its size.
@@ -92,7 +95,7 @@ void buildBody(Character& c) {
     body->addChild(dress, kOverBodyZ);
     c.dressSprite = dress.get();
     c.bagSprite = createSprite(body, "DV_Bag0.png", kBagAt, kOverBodyZ, 1.0f, 1.0f);
-    c.bagSprite->setPosition(WhichPurseTouch == kLowHangingBag ? kLowHangingBagAt : kBagAt);
+    c.bagSprite->setPosition(bagPlace(WhichPurseTouch));
     c.bagSprite->setVisible(false);
 
     auto head = Layer::create();
@@ -142,112 +145,109 @@ Character buildCharacter(Node* sceneLayer, CharacterVariant variant) {
     return c;
 }
 
-Sprite* Character::layer(Look look) const {
-    switch (look) {
-    case Look::Hair:
-        return hairSprite;
-    case Look::Blush:
-        return blushSprite;
-    case Look::EyeShadow:
-        return eyeShadowSprite;
-    case Look::Eyeballs:
-        return eyeballSprite;
-    case Look::Eyebrows:
-        return eyebrowSprite;
-    case Look::EyeLashes:
-        return eyeLashSprite;
-    case Look::Lips:
-        return lipsSprite;
-    case Look::Earrings:
-        return earingSprite;
-    case Look::Necklace:
-        return necklaceSprite;
-    case Look::Dress:
-        return dressSprite;
-    case Look::Shoes:
-        return shoesSprite;
-    case Look::Bag:
-        return bagSprite;
+namespace {
+
+constexpr std::array<LookRow, 12> kLooks{{
+    {Look::Hair, "MV_Hair%d.png", &WhichHairTouch, &HueHairColor, nullptr, &Character::hairSprite},
+    {Look::Blush, "MV_Blush%d.png", &WhichBlushTouch, nullptr, &Character::blushSprite, nullptr},
+    {Look::EyeShadow, "MV_EyeShadow%d.png", &WhichEyeShadowTouch, nullptr, &Character::eyeShadowSprite,
+     nullptr},
+    {Look::Eyeballs, "MV_EyeballUsed%d.png", &WhichEyeBallTouch, nullptr, &Character::eyeballSprite, nullptr},
+    {Look::Eyebrows, "MV_Eyebrow%d.png", &WhichEyeBrowTouch, nullptr, &Character::eyebrowSprite, nullptr},
+    {Look::EyeLashes, "MV_EyeLash%d.png", &WhichEyeLashTouch, nullptr, &Character::eyeLashSprite, nullptr},
+    {Look::Lips, "MV_Lips%d.png", &WhichLipstickTouch, nullptr, &Character::lipsSprite, nullptr},
+    {Look::Earrings, "MV_Earing%d.png", &WhichEaringTouch, &HueEaringColor, nullptr,
+     &Character::earingSprite},
+    {Look::Necklace, "MV_Necklace%d.png", &WhichNecklaceTouch, &HueNecklaceColor, nullptr,
+     &Character::necklaceSprite},
+    {Look::Dress, "DV_Dress%d.png", &WhichDressTouch, nullptr, &Character::dressSprite, nullptr},
+    {Look::Shoes, "DV_Shoes%d.png", &WhichShoesTouch, nullptr, &Character::shoesSprite, nullptr},
+    {Look::Bag, "DV_Bag%d.png", &WhichPurseTouch, nullptr, &Character::bagSprite, nullptr},
+}};
+
+// The table is indexed by Look.
+constexpr bool inLookOrder() {
+    for (size_t i = 0; i < kLooks.size(); ++i) {
+        if (static_cast<size_t>(kLooks[i].look) != i) return false;
     }
-    return nullptr;
+    return true;
+}
+static_assert(inLookOrder(), "the rows of kLooks follow the order of Look");
+
+} // namespace
+
+const LookRow& lookRow(Look look) {
+    return kLooks[static_cast<size_t>(look)];
+}
+
+Sprite* Character::layer(Look look) const {
+    const LookRow& row = lookRow(look);
+    return row.hueSprite ? this->*row.hueSprite : this->*row.sprite;
 }
 
 SpriteWithHue* Character::hueLayer(Look look) const {
-    switch (look) {
-    case Look::Hair:
-        return hairSprite;
-    case Look::Earrings:
-        return earingSprite;
-    case Look::Necklace:
-        return necklaceSprite;
-    default:
-        return nullptr;
-    }
+    const LookRow& row = lookRow(look);
+    return row.hueSprite ? this->*row.hueSprite : nullptr;
 }
 
 const char* picturePattern(Look look) {
-    switch (look) {
-    case Look::Hair:
-        return "MV_Hair%d.png";
-    case Look::Blush:
-        return "MV_Blush%d.png";
-    case Look::EyeShadow:
-        return "MV_EyeShadow%d.png";
-    case Look::Eyeballs:
-        return "MV_EyeballUsed%d.png";
-    case Look::Eyebrows:
-        return "MV_Eyebrow%d.png";
-    case Look::EyeLashes:
-        return "MV_EyeLash%d.png";
-    case Look::Lips:
-        return "MV_Lips%d.png";
-    case Look::Earrings:
-        return "MV_Earing%d.png";
-    case Look::Necklace:
-        return "MV_Necklace%d.png";
-    case Look::Dress:
-        return "DV_Dress%d.png";
-    case Look::Shoes:
-        return "DV_Shoes%d.png";
-    case Look::Bag:
-        return "DV_Bag%d.png";
-    }
-    return "";
+    return lookRow(look).pattern;
+}
+
+namespace {
+// The layer shows item `item` of its look, made visible; false when this girl has no such layer.
+bool showItem(const Character& character, Look look, int item) {
+    Sprite* sprite = character.layer(look);
+    if (!sprite) return false;
+    sprite->setVisible(true);
+    sprite->setTexture(numbered(lookRow(look).pattern, item));
+    return true;
+}
+} // namespace
+
+void wearItem(const Character& character, Look look, int item) {
+    if (showItem(character, look, item) && look == Look::Bag)
+        character.bagSprite->setPosition(bagPlace(item));
+    *lookRow(look).selection = item;
+}
+
+void setLookHue(const Character& character, Look look, float hue) {
+    const LookRow& row = lookRow(look);
+    if (!row.hue) return;
+    *row.hue = hue;
+    if (SpriteWithHue* sprite = character.hueLayer(look)) sprite->setHue(hue);
 }
 
 const std::array<LookEntry, 9> kMakeupLooks{{
-    {Look::Hair, &WhichHairTouch, &HueHairColor},
-    {Look::Blush, &WhichBlushTouch, nullptr},
-    {Look::EyeShadow, &WhichEyeShadowTouch, nullptr},
-    {Look::Eyeballs, &WhichEyeBallTouch, nullptr},
-    {Look::Eyebrows, &WhichEyeBrowTouch, nullptr},
-    {Look::EyeLashes, &WhichEyeLashTouch, nullptr},
-    {Look::Lips, &WhichLipstickTouch, nullptr},
-    {Look::Earrings, &WhichEaringTouch, &HueEaringColor},
-    {Look::Necklace, &WhichNecklaceTouch, &HueNecklaceColor},
+    {Look::Hair, true},
+    {Look::Blush, false},
+    {Look::EyeShadow, false},
+    {Look::Eyeballs, false},
+    {Look::Eyebrows, false},
+    {Look::EyeLashes, false},
+    {Look::Lips, false},
+    {Look::Earrings, true},
+    {Look::Necklace, true},
 }};
 
 const std::array<LookEntry, 9> kFullBodyLooks{{
-    {Look::Dress, &WhichDressTouch, nullptr},
-    {Look::Necklace, &WhichNecklaceTouch, nullptr},
-    {Look::Earrings, &WhichEaringTouch, nullptr},
-    {Look::Hair, &WhichHairTouch, nullptr},
-    {Look::Eyeballs, &WhichEyeBallTouch, nullptr},
-    {Look::Blush, &WhichBlushTouch, nullptr},
-    {Look::EyeLashes, &WhichEyeLashTouch, nullptr},
-    {Look::EyeShadow, &WhichEyeShadowTouch, nullptr},
-    {Look::Lips, &WhichLipstickTouch, nullptr},
+    {Look::Dress, false},
+    {Look::Necklace, false},
+    {Look::Earrings, false},
+    {Look::Hair, false},
+    {Look::Eyeballs, false},
+    {Look::Blush, false},
+    {Look::EyeLashes, false},
+    {Look::EyeShadow, false},
+    {Look::Lips, false},
 }};
 
 void maintainCharacter(const Character& character, std::span<const LookEntry> entries) {
     for (const LookEntry& entry : entries) {
-        const int item = *entry.selection;
-        if (item < 1) continue;
-        Sprite* sprite = character.layer(entry.look);
-        if (!sprite) continue;
-        sprite->setVisible(true);
-        sprite->setTexture(numbered(picturePattern(entry.look), item));
-        if (SpriteWithHue* hued = entry.hue ? character.hueLayer(entry.look) : nullptr)
-            hued->setHue(*entry.hue);
+        const LookRow& row = lookRow(entry.look);
+        if (*row.selection < 1 || !showItem(character, entry.look, *row.selection)) continue;
+        if (entry.withHue && row.hue) {
+            if (SpriteWithHue* hued = character.hueLayer(entry.look)) hued->setHue(*row.hue);
+        }
     }
 }

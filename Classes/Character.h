@@ -75,15 +75,37 @@ struct Character {
 /// Builds the girl in `variant` into a fresh container added to `sceneLayer` (z-order 0).
 Character buildCharacter(engine::Node* sceneLayer, CharacterVariant variant);
 
+/// What belongs to one look, in one row of the look table: the layer that shows it, the picture
+/// pattern of its items, the game-wide selection value that remembers the item, and for the
+/// recolourable hair, earrings and necklace the game-wide hue.
+struct LookRow {
+    Look look;
+    /// Item n shows the pattern with n for "%d".
+    const char* pattern;
+    int* selection;
+    /// Null for the looks that cannot be recoloured.
+    float* hue;
+    engine::Sprite* Character::*sprite;
+    /// Set instead of `sprite` for the recolourable looks.
+    SpriteWithHue* Character::*hueSprite;
+};
+const LookRow& lookRow(Look look);
+
 /// The picture pattern of a layer: item n shows the pattern with n for "%d".
 const char* picturePattern(Look look);
 
-/// One step of putting the chosen look back on a fresh character: when *selection is 1 or more,
-/// the layer is shown with item *selection of its pattern, then given the hue *hue if there is one.
+/// The player picks item `item` (1 or more) of `look`: the layer shows it, visible, and the
+/// selection value remembers it. A bag moves to the spot of her hand it hangs from.
+void wearItem(const Character& character, Look look, int item);
+/// Recolours a recolourable look and remembers its hue (radians); other looks are left alone.
+void setLookHue(const Character& character, Look look, float hue);
+
+/// One step of putting the chosen look back on a fresh character: when its selection value is
+/// 1 or more, the layer is shown with that item of its pattern, then given its stored hue when
+/// `withHue` says so.
 struct LookEntry {
     Look look;
-    const int* selection;
-    const float* hue;
+    bool withHue;
 };
 
 /// The makeup scene restores the whole face, its recoloured hair and jewellery included.

@@ -2,6 +2,7 @@
 
 #include "BridgeClass.h"
 #include "GameGlobals.h"
+#include "TapTest.h"
 #include "engine/actions/actions.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
@@ -18,8 +19,6 @@ constexpr int kLastPage = 3;
 constexpr int kEntryZ = 2;
 constexpr int kButtonZ = 3;
 
-constexpr uint8_t kEnabled = 255;
-constexpr uint8_t kDisabled = 150;
 constexpr const char* kRedirectKey = "LevelRedirect";
 
 // A slow wobble forever; its angles and times are drawn once.
@@ -86,8 +85,8 @@ void LevelScreen::showStartingPage() {
 }
 
 void LevelScreen::updateArrows() {
-    nextArrow->setOpacity(levelPage == kLastPage ? kDisabled : kEnabled);
-    previousArrow->setOpacity(levelPage == kFirstPage ? kDisabled : kEnabled);
+    nextArrow->setOpacity(levelPage == kLastPage ? Opacity::kDimmed : Opacity::kEnabled);
+    previousArrow->setOpacity(levelPage == kFirstPage ? Opacity::kDimmed : Opacity::kEnabled);
 }
 
 void LevelScreen::NextPreviousMethod() {
@@ -121,7 +120,7 @@ void LevelScreen::LevelRedirect() {
 // --- Touches --------------------------------------------------------------------------------
 
 void LevelScreen::handleTouchBegan() {
-    if (homeButton->getBoundingBox().containsPoint(touchPoint)) {
+    if (isHit(homeButton, touchPoint)) {
         TapButton();
         TapEffect(homeButton);
         HoldTouchOFF(0.5f);
@@ -132,17 +131,13 @@ void LevelScreen::handleTouchBegan() {
     for (size_t i = kFirstPage; i < levelEntries.size(); ++i) {
         // Only the shown entry has a box; it answers once its opening spring is over.
         Sprite* entry = levelEntries[i].get();
-        if (entry->getBoundingBox().containsPoint(touchPoint) && entry->getNumberOfRunningActions() == 0)
-            pressEntry(i);
+        if (answersTap(entry, touchPoint)) pressEntry(i);
     }
 }
 
 bool LevelScreen::pressArrow(Sprite* arrow, int step) {
     // Its wobble is its only action unless its tap feedback still runs.
-    if (!arrow->getBoundingBox().containsPoint(touchPoint) || arrow->getOpacity() != kEnabled ||
-        arrow->getNumberOfRunningActions() != 1) {
-        return false;
-    }
+    if (!answersTap(arrow, touchPoint, {.enabled = true, .idleActions = 1})) return false;
     TapButton();
     TapEffect(arrow);
     levelPage += step;

@@ -1,6 +1,7 @@
 #include "MainScreen.h"
 
 #include "GameGlobals.h"
+#include "TapTest.h"
 #include "engine/actions/actions.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/particles/particle_system.h"
@@ -27,10 +28,6 @@ constexpr int kFireworkZ = 100;
 // The play button drops in from above the top edge and wobbles into place.
 constexpr Vec2 kPlayDropTo{607, 368};
 constexpr float kPlayStartX = 60, kPlayStartY = 1190;
-
-constexpr uint8_t kReady = 255;
-// Opacity 254 marks a button that was just tapped, until its fade-in is over.
-constexpr uint8_t kJustTapped = 254;
 
 // The idle loop of letter n (1 to 7); its random values are drawn once, here.
 RefPtr<ActionInterval> letterLoop(int letter, Vec2 home) {
@@ -135,13 +132,14 @@ void MainScreen::CreateCharacter() {
 // --- Touches --------------------------------------------------------------------------------
 
 void MainScreen::handleTouchBegan() {
-    if (playButton->getBoundingBox().containsPoint(touchPoint)) {
+    // The sound switch and the first letter are ready again once their fade-in (from the
+    // just-tapped mark, 254) is over; the letter dances all the while.
+    constexpr TapNeeds kReady{.enabled = true, .evenWhileBusy = true};
+    if (isHit(playButton, touchPoint)) {
         pressPlay();
-    } else if (soundButton->getBoundingBox().containsPoint(touchPoint) &&
-               soundButton->getOpacity() == kReady) {
+    } else if (answersTap(soundButton, touchPoint, kReady)) {
         toggleSound();
-    } else if (titleLetters[0]->getBoundingBox().containsPoint(touchPoint) &&
-               titleLetters[0]->getOpacity() == kReady) {
+    } else if (answersTap(titleLetters[0], touchPoint, kReady)) {
         fireFirework();
     }
 }
@@ -157,7 +155,7 @@ void MainScreen::pressPlay() {
 
 void MainScreen::toggleSound() {
     // A second tap before the fade-in ends is ignored.
-    soundButton->setOpacity(kJustTapped);
+    soundButton->setOpacity(Opacity::kJustTapped);
     soundButton->runAction(FadeIn::create(0.5f));
     TapItem();
     TapEffect(soundButton);
@@ -173,7 +171,7 @@ void MainScreen::toggleSound() {
 void MainScreen::fireFirework() {
     // One firework per 1.2 s at most: the letter is marked until its fade-in is over.
     Sprite* letter = titleLetters[0];
-    letter->setOpacity(kJustTapped);
+    letter->setOpacity(Opacity::kJustTapped);
     letter->runAction(Sequence::create(DelayTime::create(1.0f), FadeIn::create(0.2f)));
     auto firework = ParticleSystem::create("firework_01_pink.plist");
     firework->setPosition(letter->getPosition());

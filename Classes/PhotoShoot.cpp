@@ -1,6 +1,7 @@
 #include "PhotoShoot.h"
 
 #include "GameGlobals.h"
+#include "TapTest.h"
 #include "engine/base/rect.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
@@ -52,10 +53,7 @@ void PhotoShoot::handleTouchBegan() {
 
 bool PhotoShoot::pressBackgroundArrow() {
     // Ignored while its tap feedback still runs.
-    if (!backgroundArrow->getBoundingBox().containsPoint(touchPoint) ||
-        backgroundArrow->getNumberOfRunningActions() > 0) {
-        return false;
-    }
+    if (!answersTap(backgroundArrow, touchPoint)) return false;
     ++backgroundIndex;
     TapItem();
     TapEffect(backgroundArrow);

@@ -3,6 +3,7 @@
 #include "BridgeClass.h"
 #include "GameGlobals.h"
 #include "SceneDirectory.h"
+#include "TapTest.h"
 #include "engine/actions/actions.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
@@ -25,28 +26,33 @@ constexpr const char* kTouchRegisterKey = "setTouchRegister";
 
 constexpr TopBarButton M = TopBarButton::Menu, N = TopBarButton::Next, C = TopBarButton::Camera,
                        V = TopBarButton::Video, None = TopBarButton::None;
-constexpr ButtonPlace kNoButton{None, 0, 0, 0, 0, 0};
-constexpr ButtonRule kNoRule{0, false, false, false, false, Leave::Stay};
+constexpr ButtonPlace kNoButton{};
 
-// Menu and next buttons: hold, stop effects, mark 254, tap effect, needs opaque, leave.
-constexpr ButtonRule kMenuAfterDelay{1.0f, false, false, true, false, Leave::AfterDelay};
-constexpr ButtonRule kMenuAtOnce{1.0f, true, false, true, false, Leave::AtOnce};
-constexpr ButtonRule kMenuAfterBounce{1.0f, false, true, false, false, Leave::AfterBounce};
-constexpr ButtonRule kNextAfterDelay{0, false, false, true, false, Leave::AfterDelay};
-constexpr ButtonRule kNextWhenOpaque{0, false, false, false, true, Leave::AfterBounce};
-constexpr ButtonRule kNextAfterBounce{0, false, false, false, false, Leave::AfterBounce};
-constexpr ButtonRule kVideoWithTapEffect{0, false, false, true, false, Leave::Stay};
-constexpr ButtonRule kVideo{0, false, false, false, false, Leave::Stay};
+constexpr ButtonRule kMenuAfterDelay{.holdTouch = 1.0f, .tapEffect = true, .leave = Leave::AfterDelay};
+constexpr ButtonRule kMenuAtOnce{
+    .holdTouch = 1.0f, .stopsEffects = true, .tapEffect = true, .leave = Leave::AtOnce};
+constexpr ButtonRule kMenuAfterBounce{.holdTouch = 1.0f, .marksTapped = true, .leave = Leave::AfterBounce};
+constexpr ButtonRule kNextAfterDelay{.tapEffect = true, .leave = Leave::AfterDelay};
+constexpr ButtonRule kNextWhenOpaque{.needsOpaque = true, .leave = Leave::AfterBounce};
+constexpr ButtonRule kNextAfterBounce{.leave = Leave::AfterBounce};
+constexpr ButtonRule kVideoWithTapEffect{.tapEffect = true};
+constexpr ButtonRule kVideo{};
 
-constexpr TopBarRules kNoTopBar{{kNoButton, kNoButton, kNoButton, kNoButton},
-                                {None, None, None, None},
-                                NextStart::Hidden,
-                                0,
-                                0,
-                                kNoRule,
-                                kNoRule,
-                                kNoRule,
-                                SceneKind::Title};
+// A top-bar button at (x, y) by orientation (y rises by topOffset) with its z-order.
+constexpr ButtonPlace place(TopBarButton button, float xLandscape, float xPortrait, float yLandscape,
+                            float yPortrait, int z) {
+    return {.button = button,
+            .xLandscape = xLandscape,
+            .xPortrait = xPortrait,
+            .yLandscape = yLandscape,
+            .yPortrait = yPortrait,
+            .z = z};
+}
+
+constexpr BackKeyRule kBackToLevelsWhenIdle{.waitsForIdleBackground = true,
+                                            .busyDelay = 2.0f,
+                                            .leavesAfterDelay = true,
+                                            .target = SceneKind::LevelSelection};
 
 // One row per screen, in the order of SceneKind.
 constexpr std::array<SceneRules, 6> kSceneRules{{
@@ -58,11 +64,11 @@ constexpr std::array<SceneRules, 6> kSceneRules{{
      .requestsAd = true,
      .addsBottomBand = true,
      .whichLevel = 0,
-     .back = {true, 0.5f, false, true, SceneKind::Title, 0},
+     .back = {.waitsForIdleBackground = true, .busyDelay = 0.5f, .endsProcess = true},
      .touchLog = TouchLogLine::Pos,
      .countsTouchLog = true,
      .hasTopBar = false,
-     .topBar = kNoTopBar},
+     .topBar = {}},
     {.kind = SceneKind::LevelSelection,
      .name = "LevelScreen",
      .registerDelay = 2.0f,
@@ -71,11 +77,11 @@ constexpr std::array<SceneRules, 6> kSceneRules{{
      .requestsAd = false,
      .addsBottomBand = false,
      .whichLevel = -1,
-     .back = {false, 0, false, false, SceneKind::Title, 0.5f},
+     .back = {.target = SceneKind::Title, .fade = 0.5f},
      .touchLog = TouchLogLine::Pos,
      .countsTouchLog = true,
      .hasTopBar = false,
-     .topBar = kNoTopBar},
+     .topBar = {}},
     {.kind = SceneKind::Spa,
      .name = "SpaView",
      .registerDelay = 2.0f,
@@ -84,19 +90,22 @@ constexpr std::array<SceneRules, 6> kSceneRules{{
      .requestsAd = true,
      .addsBottomBand = true,
      .whichLevel = 1,
-     .back = {true, 2.0f, true, false, SceneKind::LevelSelection, 1.0f},
+     .back = {.waitsForIdleBackground = true,
+              .busyDelay = 2.0f,
+              .leavesAfterDelay = true,
+              .target = SceneKind::LevelSelection,
+              .fade = 1.0f},
      .touchLog = TouchLogLine::PosDrop,
      .countsTouchLog = true,
      .hasTopBar = true,
-     .topBar = {.buttons = {{{M, 70, 70, 698, 954, 100}, {N, 954, 698, 698, 954, 100}, kNoButton, kNoButton}},
+     .topBar = {.buttons = {{place(M, 70, 70, 698, 954, 100), place(N, 954, 698, 698, 954, 100), kNoButton,
+                             kNoButton}},
                 .hitOrder = {M, N, None, None},
                 .nextStart = NextStart::Hidden,
-                .tallNextXLandscape = 0,
-                .tallNextXPortrait = 0,
                 .menu = kMenuAfterDelay,
                 .next = kNextAfterDelay,
-                .video = kNoRule,
-                .nextScene = SceneKind::Makeup}},
+                .nextScene = SceneKind::Makeup,
+                .completionPulse = 0.2f}},
     {.kind = SceneKind::Makeup,
      .name = "MakeupView",
      .registerDelay = 1.0f,
@@ -105,22 +114,19 @@ constexpr std::array<SceneRules, 6> kSceneRules{{
      .requestsAd = true,
      .addsBottomBand = true,
      .whichLevel = 2,
-     .back = {true, 2.0f, true, false, SceneKind::LevelSelection, 0},
+     .back = kBackToLevelsWhenIdle,
      .touchLog = TouchLogLine::ControlPoint,
      .countsTouchLog = false,
      .hasTopBar = true,
-     .topBar = {.buttons = {{{M, 60, 60, 708, 964, 100},
-                             {N, 964, 708, 708, 964, 100},
-                             {V, 60, 60, 588, 844, 100},
-                             {C, 180, 180, 708, 964, 100}}},
+     .topBar = {.buttons = {{place(M, 60, 60, 708, 964, 100), place(N, 964, 708, 708, 964, 100),
+                             place(V, 60, 60, 588, 844, 100), place(C, 180, 180, 708, 964, 100)}},
                 .hitOrder = {M, N, V, C},
                 .nextStart = NextStart::TransparentPulsing,
-                .tallNextXLandscape = 0,
-                .tallNextXPortrait = 0,
                 .menu = kMenuAfterDelay,
                 .next = kNextWhenOpaque,
                 .video = kVideoWithTapEffect,
-                .nextScene = SceneKind::Dressup}},
+                .nextScene = SceneKind::Dressup,
+                .completionPulse = 1.0f}},
     {.kind = SceneKind::Dressup,
      .name = "DressupView",
      .registerDelay = 2.0f,
@@ -129,14 +135,12 @@ constexpr std::array<SceneRules, 6> kSceneRules{{
      .requestsAd = true,
      .addsBottomBand = true,
      .whichLevel = 3,
-     .back = {true, 2.0f, true, false, SceneKind::LevelSelection, 0},
+     .back = kBackToLevelsWhenIdle,
      .touchLog = TouchLogLine::ControlPoint,
      .countsTouchLog = false,
      .hasTopBar = true,
-     .topBar = {.buttons = {{{M, 60, 60, 708, 964, 100},
-                             {N, 964, 708, 708, 964, 100},
-                             {C, 180, 180, 708, 964, 10},
-                             {V, 60, 60, 588, 844, 100}}},
+     .topBar = {.buttons = {{place(M, 60, 60, 708, 964, 100), place(N, 964, 708, 708, 964, 100),
+                             place(C, 180, 180, 708, 964, 10), place(V, 60, 60, 588, 844, 100)}},
                 .hitOrder = {M, V, N, C},
                 .nextStart = NextStart::Hidden,
                 .tallNextXLandscape = 924,
@@ -144,7 +148,8 @@ constexpr std::array<SceneRules, 6> kSceneRules{{
                 .menu = kMenuAtOnce,
                 .next = kNextAfterBounce,
                 .video = kVideo,
-                .nextScene = SceneKind::PhotoShoot}},
+                .nextScene = SceneKind::PhotoShoot,
+                .completionPulse = 1.0f}},
     {.kind = SceneKind::PhotoShoot,
      .name = "PhotoShoot",
      .registerDelay = 2.0f,
@@ -153,20 +158,15 @@ constexpr std::array<SceneRules, 6> kSceneRules{{
      .requestsAd = true,
      .addsBottomBand = true,
      .whichLevel = 4,
-     .back = {false, 0, false, false, SceneKind::LevelSelection, 0.5f},
+     .back = {.target = SceneKind::LevelSelection, .fade = 0.5f},
      .touchLog = TouchLogLine::Pos,
      .countsTouchLog = false,
      .hasTopBar = true,
-     .topBar = {.buttons = {{{M, 60, 60, 708, 964, 100},
-                             {V, 180, 180, 708, 964, 100},
-                             {C, 60, 60, 578, 834, 100},
-                             kNoButton}},
+     .topBar = {.buttons = {{place(M, 60, 60, 708, 964, 100), place(V, 180, 180, 708, 964, 100),
+                             place(C, 60, 60, 578, 834, 100), kNoButton}},
                 .hitOrder = {M, V, C, None},
                 .nextStart = NextStart::Hidden,
-                .tallNextXLandscape = 0,
-                .tallNextXPortrait = 0,
                 .menu = kMenuAfterBounce,
-                .next = kNoRule,
                 .video = kVideo,
                 .nextScene = SceneKind::PhotoShoot}},
 }};
@@ -281,8 +281,9 @@ void SceneFrame::HoldTouchOFF(float delay) {
 // --- Touches and keys -----------------------------------------------------------------------
 
 void SceneFrame::updateTouchPoint(Touch* touch) {
-    Vec2 gl = Director::getInstance()->convertToGL(touch->getLocationInView());
-    touchPoint = convertToNodeSpace(gl);
+    Director* director = Director::getInstance();
+    touchPoint = convertToNodeSpace(director->convertToGL(touch->getLocationInView()));
+    previousTouchPoint = convertToNodeSpace(director->convertToGL(touch->getPreviousLocationInView()));
 }
 
 bool SceneFrame::onTouchBegan(Touch* touch, Event*) {
@@ -403,7 +404,7 @@ bool SceneFrame::hitTopBar() {
     for (TopBarButton button : rules().topBar.hitOrder) {
         if (button == TopBarButton::None) break;
         Sprite* sprite = topBarButton(button);
-        if (sprite && sprite->getBoundingBox().containsPoint(touchPoint)) {
+        if (isHit(sprite, touchPoint)) {
             pressTopBarButton(button);
             return true;
         }
@@ -469,6 +470,15 @@ void SceneFrame::pressCamera() {
     TapEffect(cameraButton);
     playSound("camera.mp3");
     cameraFlash();
+}
+
+void SceneFrame::celebrateCompletion() {
+    setParticle(this, screenCentre(), true);
+    if (!nextButton) return;
+    const float pulse = rules().topBar.completionPulse;
+    nextButton->runAction(
+        RepeatForever::create(Sequence::create(ScaleTo::create(pulse, 0.9f), ScaleTo::create(pulse, 1.0f))));
+    nextButton->setOpacity(Opacity::kEnabled);
 }
 
 void SceneFrame::cameraFlash() {

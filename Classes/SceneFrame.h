@@ -51,24 +51,24 @@ enum class TouchLogLine {
 
 struct BackKeyRule {
     /// The back key does nothing while backgroundSprite runs an action (busy marker).
-    bool waitsForIdleBackground;
+    bool waitsForIdleBackground = false;
     /// A delay action of this length is put on backgroundSprite (0: none).
-    float busyDelay;
+    float busyDelay = 0;
     /// Leave when that delay is over; otherwise at once.
-    bool leavesAfterDelay;
+    bool leavesAfterDelay = false;
     /// End the director and the process (exit code 0) instead of opening `target`.
-    bool endsProcess;
-    SceneKind target;
+    bool endsProcess = false;
+    SceneKind target = SceneKind::Title;
     /// Length of the fade into `target`; 0 replaces the scene without a transition.
-    float fade;
+    float fade = 0;
 };
 
 /// A top-bar button's place: (x, y + topOffset) by orientation, and its z-order.
 struct ButtonPlace {
-    TopBarButton button;
-    float xLandscape, xPortrait;
-    float yLandscape, yPortrait;
-    int z;
+    TopBarButton button = TopBarButton::None;
+    float xLandscape = 0, xPortrait = 0;
+    float yLandscape = 0, yPortrait = 0;
+    int z = 0;
 };
 
 /// How a tapped menu or next button leaves the screen.
@@ -81,14 +81,14 @@ enum class Leave {
 
 struct ButtonRule {
     /// Input goes off for this long (HoldTouchOFF); 0: it stays on.
-    float holdTouch;
-    bool stopsEffects;
+    float holdTouch = 0;
+    bool stopsEffects = false;
     /// Opacity 254 marks the button as just tapped.
-    bool marksTapped;
-    bool tapEffect;
+    bool marksTapped = false;
+    bool tapEffect = false;
     /// The button answers only while it is fully opaque.
-    bool needsOpaque;
-    Leave leave;
+    bool needsOpaque = false;
+    Leave leave = Leave::Stay;
 };
 
 /// How the next button starts.
@@ -99,15 +99,19 @@ enum class NextStart {
 
 struct TopBarRules {
     /// Creation order; TopBarButton::None ends the list.
-    std::array<ButtonPlace, 4> buttons;
+    std::array<ButtonPlace, 4> buttons{};
     /// The first button in this order whose box holds the touch wins; None ends the list.
-    std::array<TopBarButton, 4> hitOrder;
-    NextStart nextStart;
+    std::array<TopBarButton, 4> hitOrder{TopBarButton::None, TopBarButton::None, TopBarButton::None,
+                                         TopBarButton::None};
+    NextStart nextStart = NextStart::Hidden;
     /// With isIphone5, the next button moves to this x (0: it stays).
-    float tallNextXLandscape, tallNextXPortrait;
+    float tallNextXLandscape = 0, tallNextXPortrait = 0;
     ButtonRule menu, next, video;
     /// Where the next button leads.
-    SceneKind nextScene;
+    SceneKind nextScene = SceneKind::Title;
+    /// Once the activity is done the next button pulses between 0.9 and 1.0, this long each
+    /// way (growing into view first when it was hidden).
+    float completionPulse = 0;
 };
 
 struct SceneRules {
@@ -153,17 +157,19 @@ public:
     /// Input off now, back on after `delay` seconds; a pending EnableTouch is replaced.
     void HoldTouchOFF(float delay);
 
-    /// The listeners' callbacks: convert the touch, then the screen's handling.
-    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
-    virtual void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+    /// The listeners' callbacks: convert the touch, then the screen's handling (the handle...
+    /// hooks below; a screen does not override these).
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event);
     /// Only the device back key does anything: the screen's back-key rule.
-    virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    void onKeyReleased(engine::KeyCode key, engine::Event* event);
 
     SceneKind kind() const { return kind_; }
     const SceneRules& rules() const { return sceneRules(kind_); }
     engine::Vec2 getTouchPoint() const { return touchPoint; }
+    engine::Vec2 getPreviousTouchPoint() const { return previousTouchPoint; }
     float getTopOffset() const { return topOffset; }
     int getTouchLogCounter() const { return touchLogCounter; }
     engine::Sprite* getBackgroundSprite() const { return backgroundSprite; }
@@ -184,7 +190,8 @@ protected:
     // --- What a screen supplies ----------------------------------------------------------
     /// The screen's own content, after the common steps. False fails the initialisation.
     virtual bool buildContent() { return true; }
-    /// Touch began, touchPoint set; the touch is claimed whatever this does. The default is
+    /// Touch began, touchPoint set (and previousTouchPoint, the touch's location before its
+    /// latest move, in the same space); the touch is claimed whatever this does. The default is
     /// the top bar alone.
     virtual void handleTouchBegan() { hitTopBar(); }
     virtual void handleTouchMoved() {}
@@ -199,6 +206,9 @@ protected:
     bool hitTopBar();
     /// The camera button's white flash over the whole design area.
     void cameraFlash();
+    /// The activity is done: the phase celebration at the top of the screen, and the next
+    /// button, fully opaque, pulses from now on (growing into view first if it was hidden).
+    void celebrateCompletion();
     /// The touch-end debug line of the screen.
     void writeTouchLog();
     /// Puts a touch into the layer's own space and stores it in touchPoint.
@@ -208,6 +218,7 @@ protected:
     engine::EventListenerTouchOneByOne* touchListener = nullptr;
     engine::EventListenerKeyboard* keyListener = nullptr;
     engine::Vec2 touchPoint;
+    engine::Vec2 previousTouchPoint;
     float topOffset = 0.0f;
     engine::Sprite* backgroundSprite = nullptr;
     int touchLogCounter = 0;

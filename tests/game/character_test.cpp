@@ -239,3 +239,39 @@ TEST_F(CharacterTest, BagSixMovesTheHiddenBag) {
         EXPECT_EQ(shown(girl.bagSprite), (Shown{"DV_Bag0.png", false}));
     }
 }
+
+// Wearing an item shows it on her and remembers it in the look's own selection value; only the
+// bag moves, and only the recolourable looks take a hue.
+TEST_F(CharacterTest, WearingAnItemShowsItAndRemembersItInItsOwnValue) {
+    struct Case {
+        Look look;
+        int item;
+        int* selection;
+        std::string picture;
+    };
+    const Case cases[] = {
+        {Look::Blush, 3, &WhichBlushTouch, "MV_Blush3.png"},
+        {Look::Necklace, 11, &WhichNecklaceTouch, "MV_Necklace11.png"},
+        {Look::Dress, 7, &WhichDressTouch, "DV_Dress7.png"},
+        {Look::Shoes, 2, &WhichShoesTouch, "DV_Shoes2.png"},
+        {Look::Bag, 6, &WhichPurseTouch, "DV_Bag6.png"},
+    };
+    Character girl = build(CharacterVariant::FullBody);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        wearItem(girl, c.look, c.item);
+        EXPECT_EQ(shown(girl.layer(c.look)), (Shown{c.picture, true}));
+        EXPECT_EQ(*c.selection, c.item);
+    }
+    EXPECT_EQ(girl.bagSprite->getPosition(), (Vec2{359, 509.5f}));
+    wearItem(girl, Look::Bag, 2);
+    EXPECT_EQ(girl.bagSprite->getPosition(), (Vec2{367, 528})) << "back from bag 6's spot";
+    EXPECT_EQ(girl.dressSprite->getPosition(), (Vec2{349, 348})) << "the others keep their places";
+
+    setLookHue(girl, Look::Earrings, 0.7f);
+    setLookHue(girl, Look::Lips, 0.5f);
+    EXPECT_FLOAT_EQ(HueEaringColor, 0.7f);
+    EXPECT_FLOAT_EQ(girl.earingSprite->getHue(), 0.7f);
+    EXPECT_FLOAT_EQ(HueHairColor, 0.0f);
+    EXPECT_FLOAT_EQ(HueNecklaceColor, 0.0f);
+}

@@ -156,6 +156,13 @@ void GameHarness::addCommonSounds() {
         addSound("Appreciation" + std::to_string(n) + ".mp3");
 }
 
+void GameHarness::addPackAsset(const std::string& name) {
+    std::error_code ec;
+    std::filesystem::copy_file(std::filesystem::path(SALON_SOURCE_DIR) / "assets" / name, assetDir() / name,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    ASSERT_FALSE(ec) << name << ": " << ec.message();
+}
+
 GameApplication* GameHarness::launch() {
     GameApplication* app = nativeAppInit();
     app->initGLContextAttrs();

@@ -48,6 +48,8 @@ protected:
     void addSound(const std::string& name);
     /// The sounds the toolkit and the frame play.
     void addCommonSounds();
+    /// A copy of the committed pack's file `name` (a particle description, a picture).
+    void addPackAsset(const std::string& name);
     /// Starts the game the way a host does: the start-up hook, then the launch.
     GameApplication* launch();
 

@@ -25,6 +25,7 @@ class ProbeScreen : public SceneFrame {
 public:
     explicit ProbeScreen(SceneKind kind, bool builds = true) : SceneFrame(kind), builds_(builds) {}
     int touchesBegan = 0;
+    using SceneFrame::celebrateCompletion;
 
 protected:
     bool buildContent() override {
@@ -507,6 +508,34 @@ TEST_F(SceneFrameTest, AHiddenNextButtonIgnoresATapOnItsVeryPlace) {
         EXPECT_EQ(host().count("ShowFullScreenAd"), 0u);
         EXPECT_TRUE(traceOf("sfx").empty());
         EXPECT_EQ(startedScreens().size(), 1u);
+    }
+}
+
+// The end of an activity: the phase celebration, and the next button, opaque, pulsing at the
+// activity's pace (growing into view where it was hidden).
+TEST_F(SceneFrameTest, CompletionLightsTheNextButtonAtEachActivitysPace) {
+    const struct {
+        SceneKind kind;
+        float pulse;
+    } cases[] = {{SceneKind::Spa, 0.2f}, {SceneKind::Makeup, 1.0f}, {SceneKind::Dressup, 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kindName(c.kind));
+        freshDirector(768, 1024);
+        ProbeScreen* screen = openInteractive(c.kind);
+        Sprite* next = screen->topBarButton(TopBarButton::Next);
+        const size_t before = next->getNumberOfRunningActions();
+        clearTrace();
+        screen->celebrateCompletion();
+        EXPECT_EQ(effectsPlayed("ViewDone.mp3"), 1u);
+        EXPECT_EQ(particlesFrom("PhaseCompleteParticle.plist"), 1u);
+        EXPECT_EQ(next->getOpacity(), 255);
+        EXPECT_EQ(next->getNumberOfRunningActions(), before + 1);
+        // The makeup button pulses on its own already; the hidden ones grow out of scale 0.
+        if (before > 0) continue;
+        advance(c.pulse);
+        EXPECT_NEAR(next->getScaleX(), 0.9f, 0.01f);
+        advance(c.pulse);
+        EXPECT_NEAR(next->getScaleX(), 1.0f, 0.01f);
     }
 }
 
