@@ -352,5 +352,9 @@ int main(int argc, char** argv) {
     if (auto error = parseArguments(argc, argv, o)) return usage(*error);
 
     engine::randomSource().seed(o.seed ? *o.seed : (o.headless ? 1u : std::random_device{}()));
-    return o.headless ? runHeadless(o) : runWindow(o);
+    const int code = o.headless ? runHeadless(o) : runWindow(o);
+    // Every subsystem anyone started (video, events, audio, the offscreen context's) goes down
+    // in full, so nothing SDL or its drivers hold outlives the program.
+    SDL_Quit();
+    return code;
 }

@@ -1,5 +1,8 @@
 #include "desktop/window_host.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -56,6 +59,20 @@ void setContextAttributes(const engine::GLContextAttrs& a, bool withAlpha) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
+// The GL driver (Mesa's swrast_dri.so and what it pulls in) is unloaded when SDL shuts the GL
+// library down, while its globals still hold what it allocated; a leak checker at exit then sees
+// that memory as lost. Every library loaded once the context exists stays loaded until the
+// process ends, so its memory is still reachable there (the system frees it with the process).
+void keepDriverLibrariesLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0] == '/')
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
 } // namespace
 
 bool WindowHost::init(const Options& options, std::string* error) {
@@ -87,6 +104,7 @@ bool WindowHost::init(const Options& options, std::string* error) {
         window_ = nullptr;
     }
     if (!context_) return false;
+    keepDriverLibrariesLoaded();
     SDL_GL_MakeCurrent(window_, context_);
     if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) {
         engine::log("WindowHost: no vsync here (%s); frames are paced by the clock", SDL_GetError());
