@@ -80,7 +80,9 @@ constexpr std::string_view kExpectedCommand =
     "expected a command (wait, tap, down, move, up, drag, back, pause, resume, host, shot, dump)";
 constexpr std::string_view kExpectedHost =
     "expected 'host scale R', 'host video-closed B' or 'host video-completed B'";
-constexpr std::string_view kExpectedHostScale = "expected 'host scale R' with one number";
+// The same range as the desktop's --banner: a share of the screen, never nothing.
+constexpr std::string_view kExpectedHostScale =
+    "expected 'host scale R' with the share of the screen left to the game, above 0 and at most 1";
 constexpr std::string_view kExpectedVideoClosed = "expected 'host video-closed B' with true or false";
 constexpr std::string_view kExpectedVideoCompleted = "expected 'host video-completed B' with true or false";
 
@@ -128,7 +130,7 @@ ScriptLine parseHost(ScriptCommand c, const std::vector<std::string_view>& w) {
     if (w.size() < 2) return fail(kExpectedHost);
     if (w[1] == "scale") {
         auto r = w.size() == 3 ? number(w[2]) : std::nullopt;
-        if (!r) return fail(kExpectedHostScale);
+        if (!r || !(*r > 0.0f && *r <= 1.0f)) return fail(kExpectedHostScale);
         c.kind = Kind::HostScale;
         c.ratio = *r;
         return c;

@@ -44,8 +44,26 @@ TEST(ScriptTest, ABadLineSaysWhereAndWhatWasExpected) {
         {"host", "script.txt:1: expected 'host scale R', 'host video-closed B' or 'host video-completed B'"},
         {"host rewind 1",
          "script.txt:1: expected 'host scale R', 'host video-closed B' or 'host video-completed B'"},
-        {"host scale", "script.txt:1: expected 'host scale R' with one number"},
-        {"host scale big", "script.txt:1: expected 'host scale R' with one number"},
+        {"host scale", "script.txt:1: expected 'host scale R' with the share of the screen left to the game, "
+                       "above 0 and at most 1"},
+        {"host scale big",
+         "script.txt:1: expected 'host scale R' with the share of the screen left to the game, "
+         "above 0 and at most 1"},
+        {"host scale 0",
+         "script.txt:1: expected 'host scale R' with the share of the screen left to the game, "
+         "above 0 and at most 1"},
+        {"host scale -0.5",
+         "script.txt:1: expected 'host scale R' with the share of the screen left to the game, "
+         "above 0 and at most 1"},
+        {"host scale 1.01",
+         "script.txt:1: expected 'host scale R' with the share of the screen left to the game, "
+         "above 0 and at most 1"},
+        {"host scale nan",
+         "script.txt:1: expected 'host scale R' with the share of the screen left to the game, "
+         "above 0 and at most 1"},
+        {"host scale 0.5 0.5",
+         "script.txt:1: expected 'host scale R' with the share of the screen left to the game, "
+         "above 0 and at most 1"},
         {"host video-closed maybe", "script.txt:1: expected 'host video-closed B' with true or false"},
         {"host video-completed", "script.txt:1: expected 'host video-completed B' with true or false"},
         {"jump 1 2", "script.txt:1: expected a command (wait, tap, down, move, up, drag, back, pause, "
@@ -60,6 +78,18 @@ TEST(ScriptTest, ABadLineSaysWhereAndWhatWasExpected) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(errorOf(c.text), c.message) << c.text;
+}
+
+// What --banner accepts, host scale accepts: the bounds themselves included where they are.
+TEST(ScriptTest, HostScaleTakesAnyShareAbove0UpToAndWith1) {
+    for (const auto& [text, ratio] :
+         {std::pair{"host scale 1", 1.0f}, {"host scale 0.001", 0.001f}, {"host scale 1e-3", 0.001f}}) {
+        const ParsedScript parsed = engine::parseScript(text);
+        ASSERT_FALSE(parsed.error) << text << ": " << parsed.error->expected;
+        ASSERT_EQ(parsed.commands.size(), 1u) << text;
+        EXPECT_EQ(parsed.commands[0].kind, Kind::HostScale) << text;
+        EXPECT_FLOAT_EQ(parsed.commands[0].ratio, ratio) << text;
+    }
 }
 
 TEST(ScriptTest, EveryCommandKeepsItsValues) {
