@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds into build/ and starts the game in a window.
-# Extra arguments go to the salon program (for example: ./play.sh --window 1024x768).
+# Installs what is missing, builds the game (only the salon program) into build/ and starts it
+# in a window, portrait as on a phone. Extra arguments go to the salon program (for example:
+# ./play.sh --start spa; ./play.sh --help lists them).
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh
 salon_install_deps
-salon_build
+salon_build salon
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [[ " $* " != *" --headless "* ]]; then
     echo "error: there is no display to open the game's window on." >&2

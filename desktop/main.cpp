@@ -86,15 +86,43 @@ struct Options {
     std::string shot;
 };
 
+// The options, for --help (on standard output) and after a usage error (on standard error).
+void printUsage(FILE* out) {
+    std::fprintf(
+        out,
+        "usage: salon [--start SCREEN] [--window WxH] [--seed N] [--settings PATH] [--assets DIR]\n"
+        "             [--banner R] [--frames N] [--shot FILE]\n"
+        "       salon --headless --script FILE|- [--gl] [--start SCREEN] [--window WxH] [--seed N]\n"
+        "             [--settings PATH] [--assets DIR] [--banner R]\n"
+        "\n"
+        "The game in a window (the mouse is the finger, Escape or Backspace the back key), or headless\n"
+        "from a script that prints the trace (see README.md).\n"
+        "\n"
+        "  --start SCREEN    the screen the launch opens (default title):\n"
+        "                    %s\n"
+        "  --window WxH      the window (or headless screen) in pixels, each side 1 to %d; default\n"
+        "                    768x1024: the layout fits portrait, and a landscape window runs the top\n"
+        "                    bar off its edges, as on a phone held sideways\n"
+        "  --seed N          the random seed (headless default 1, in a window a fresh one)\n"
+        "  --settings PATH   the settings file (default: the user's preferences folder)\n"
+        "  --assets DIR      the asset folder (default: assets/ beside the program or the repository's)\n"
+        "  --banner R        a pretend banner 1 s after launch, leaving R (above 0, at most 1) of the\n"
+        "                    screen's height to the game\n"
+        "  --frames N        in a window: stop after N frames\n"
+        "  --shot FILE       in a window: write the last frame as PNG (with --frames)\n"
+        "  --headless        no window; --script FILE (or - for standard input) drives the game in\n"
+        "                    frames of 1/60 s and the trace goes to standard output\n"
+        "  --gl              headless: draw into an offscreen GL context, so that 'shot FILE' works\n"
+        "  --help            this text\n"
+        "\n"
+        "Exit codes: the game's when it ends itself (0 from the title's back key), else 0; 2 for a\n"
+        "bad argument or script line; 1 when no window or GL context can be had.\n",
+        startScreenNames(", ").c_str(), desktop::kMaxWindowSide);
+}
+
 int usage(const std::string& why) {
-    std::fprintf(stderr,
-                 "salon: %s\n"
-                 "usage: salon [--start SCREEN] [--window WxH] [--seed N] [--settings PATH] [--assets DIR]\n"
-                 "             [--banner R] [--frames N] [--shot FILE]\n"
-                 "       salon --headless --script FILE|- [--gl] [--start SCREEN] [--window WxH] [--seed N]\n"
-                 "             [--settings PATH] [--assets DIR] [--banner R]\n"
-                 "  --start SCREEN  the screen the game opens on: %s (default title)\n",
-                 why.c_str(), startScreenNames(", ").c_str());
+    std::fprintf(stderr, "salon: %s\n", why.c_str());
+    printUsage(stderr);
     return kBadArguments;
 }
 
@@ -143,8 +171,10 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& o) {
             if (!value(&v) || !parseNumber(v, &seed)) return "--seed needs a whole number";
             o.seed = seed;
         } else if (arg == "--window") {
-            if (!value(&v) || !desktop::parseWindowSize(v, &o.width, &o.height))
-                return "--window needs WxH, e.g. 768x1024";
+            if (!value(&v) || !desktop::parseWindowSize(v, &o.width, &o.height)) {
+                return "--window needs WxH with each side from 1 to " +
+                       std::to_string(desktop::kMaxWindowSide) + " pixels, e.g. 768x1024";
+            }
         } else if (arg == "--settings") {
             if (!value(&o.settings)) return "--settings needs a file";
         } else if (arg == "--assets") {
@@ -344,7 +374,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            usage("the game in a window, or headless from a script (see README.md)");
+            printUsage(stdout);
             return 0;
         }
     }

@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <vector>
 
+#if SALON_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 #include "engine/base/log.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/render/offscreen_context.h"
@@ -21,8 +25,8 @@ using engine::Vec2;
 bool parseWindowSize(const std::string& text, int* width, int* height) {
     int w = 0, h = 0;
     char tail = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0 || w > 16384 ||
-        h > 16384) {
+    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0 || w > kMaxWindowSide ||
+        h > kMaxWindowSide) {
         return false;
     }
     *width = w;
@@ -41,6 +45,18 @@ std::unique_ptr<WindowHost> WindowHost::create(const Options& options, std::stri
 }
 
 namespace {
+
+#if SALON_HAVE_ALSA
+// ALSA writes its own lines to standard error while SDL looks for a sound card (nine of them on
+// a machine without one); the audio engine's single line says what matters.
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+void quietSoundSystem() {
+#if SALON_HAVE_ALSA
+    snd_lib_error_set_handler(ignoreAlsaMessage);
+#endif
+}
 
 void setContextAttributes(const engine::GLContextAttrs& a, bool withAlpha) {
     SDL_GL_ResetAttributes();
@@ -80,12 +96,15 @@ bool WindowHost::init(const Options& options, std::string* error) {
     // Without this SDL keeps the mouse captured while a button is down, and a touch dragged out
     // of the window would never hear that it left.
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    quietSoundSystem();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         *error = std::string("SDL video: ") + SDL_GetError();
         return false;
     }
     const engine::GLContextAttrs attrs = engine::GLView::getGLContextAttrs();
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Hidden until the first frame is drawn: the launch and that frame's pictures take a few
+    // tenths of a second, which would otherwise show as a black window.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     // Some displays have no visual with an alpha channel: then the window goes without one.
     for (bool withAlpha : {true, false}) {
@@ -293,6 +312,7 @@ void WindowHost::run(const Callbacks& cb) {
         ++frames_;
         if (!running_ || Director::getInstance()->isEnded()) break;
         SDL_GL_SwapWindow(window_);
+        if (frames_ == 1) SDL_ShowWindow(window_);
 
         // Vsync usually paces the loop already; the clock makes sure of 60 frames a second
         // where it does not, and lets a slow frame be caught up without a burst.

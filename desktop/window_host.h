@@ -28,7 +28,11 @@ namespace desktop {
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
-/// Parses a window size written "WxH" ("768x1024"); false for anything else.
+/// The largest window side in pixels (also most GL drivers' largest surface).
+constexpr int kMaxWindowSide = 16384;
+
+/// Parses a window size written "WxH" ("768x1024"), each side 1 to kMaxWindowSide; false for
+/// anything else.
 bool parseWindowSize(const std::string& text, int* width, int* height);
 
 class WindowHost {

@@ -7,7 +7,7 @@ set -euo pipefail
 # Everything the build, the tests and the benchmarks need, from Debian 12.
 SALON_PACKAGES=(
     build-essential cmake ninja-build pkg-config
-    libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
+    libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libasound2-dev
     libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
     libplist-dev nlohmann-json3-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -62,7 +62,7 @@ salon_install_deps() {
 }
 
 # Configures (once) and builds the build folder: $SALON_BUILD_DIR (default build/), with
-# $SALON_CMAKE_ARGS given to cmake when set.
+# $SALON_CMAKE_ARGS given to cmake when set. Arguments name the targets to build (default: all).
 salon_build() {
     SALON_BUILD_DIR=${SALON_BUILD_DIR:-build}
     echo "==> configuring $SALON_BUILD_DIR/"
@@ -71,8 +71,8 @@ salon_build() {
     elif [ -n "${SALON_CMAKE_ARGS:-}" ]; then
         cmake -S . -B "$SALON_BUILD_DIR" ${SALON_CMAKE_ARGS}
     fi
-    echo "==> building"
-    cmake --build "$SALON_BUILD_DIR" -j "${SALON_JOBS:-$(nproc)}"
+    echo "==> building${1:+ $*}"
+    cmake --build "$SALON_BUILD_DIR" -j "${SALON_JOBS:-$(nproc)}" ${1:+--target "$@"}
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
