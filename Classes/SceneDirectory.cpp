@@ -1,5 +1,6 @@
 #include "SceneDirectory.h"
 
+#include "DressupView.h"
 #include "LevelScreen.h"
 #include "MainScreen.h"
 #include "PhotoShoot.h"
@@ -13,6 +14,8 @@ engine::RefPtr<engine::Scene> createSceneOf(SceneKind kind) {
         return MainScreen::createScene();
     case SceneKind::LevelSelection:
         return LevelScreen::createScene();
+    case SceneKind::Dressup:
+        return DressupView::createScene();
     case SceneKind::PhotoShoot:
         return PhotoShoot::createScene();
     default:
