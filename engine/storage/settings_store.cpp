@@ -79,6 +79,71 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& why
     return true;
 }
 
+// Reads a settings file without building more than its top level: the store keeps flat keys,
+// so a bool, number or string under a key of the top object is a setting and anything else
+// (an array, an object, null) is skipped however deeply it nests, without recursion or memory
+// growing with its depth.
+struct FlatReader : nlohmann::json_sax<Json> {
+    Json values = Json::object();
+    std::string rootType; // set when the top level is not an object
+    std::string error;
+    size_t dropped = 0;
+    std::string firstDropped;
+
+    bool null() override { return drop(); }
+    bool boolean(bool v) override { return keep(v); }
+    bool number_integer(number_integer_t v) override { return keep(v); }
+    bool number_unsigned(number_unsigned_t v) override { return keep(v); }
+    bool number_float(number_float_t v, const string_t&) override { return keep(v); }
+    bool string(string_t& v) override { return keep(std::move(v)); }
+    bool binary(binary_t&) override { return drop(); }
+    bool start_object(std::size_t) override { return open("object"); }
+    bool start_array(std::size_t) override { return open("array"); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+    bool key(string_t& k) override {
+        if (depth_ == 1) key_ = std::move(k);
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        error = e.what();
+        return false;
+    }
+
+private:
+    template <class T> bool keep(T&& v) {
+        if (depth_ == 0) return root(v);
+        if (depth_ == 1) values[key_] = std::forward<T>(v);
+        return true;
+    }
+    bool drop() {
+        if (depth_ == 0) return root(nullptr);
+        if (depth_ == 1) noteDropped();
+        return true;
+    }
+    bool open(const char* type) {
+        if (depth_ == 0 && std::strcmp(type, "object") != 0) rootType = type;
+        if (depth_ == 1) noteDropped();
+        ++depth_;
+        return true;
+    }
+    bool close() {
+        --depth_;
+        return true;
+    }
+    template <class T> bool root(const T& v) {
+        rootType = Json(v).type_name();
+        return true;
+    }
+    void noteDropped() {
+        values.erase(key_); // a later duplicate key replaces an earlier setting, as in a parse
+        if (dropped++ == 0) firstDropped = key_;
+    }
+
+    size_t depth_ = 0;
+    std::string key_;
+};
+
 } // namespace
 
 SettingsStore* SettingsStore::getInstance() {
@@ -118,18 +183,25 @@ void SettingsStore::open(const std::string& path) {
         s.corrupt = true;
         return;
     }
-    try {
-        Json parsed = Json::parse(text);
-        if (!parsed.is_object()) {
-            log("SettingsStore: [%s] holds a JSON %s, not an object of settings; starting with no settings",
-                path.c_str(), parsed.type_name());
-            s.corrupt = true;
-            return;
-        }
-        s.values = std::move(parsed);
-    } catch (const Json::exception& e) {
+    FlatReader reader;
+    const bool parsed = Json::sax_parse(text, &reader);
+    if (!parsed) {
         log("SettingsStore: [%s] is not valid JSON (%s); starting with no settings", path.c_str(),
-            withoutExceptionTag(e.what()).c_str());
+            withoutExceptionTag(reader.error).c_str());
+        s.corrupt = true;
+        return;
+    }
+    if (!reader.rootType.empty()) {
+        log("SettingsStore: [%s] holds a JSON %s, not an object of settings; starting with no settings",
+            path.c_str(), reader.rootType.c_str());
+        s.corrupt = true;
+        return;
+    }
+    s.values = std::move(reader.values);
+    if (reader.dropped > 0) {
+        log("SettingsStore: [%s] holds %zu value(s) that are no bool, number or string (the first under "
+            "\"%s\"); they are left out and the file is kept aside at the next save",
+            path.c_str(), reader.dropped, reader.firstDropped.c_str());
         s.corrupt = true;
     }
 }

@@ -13,6 +13,9 @@
 // and read as empty, and stays untouched until the game writes: the next flush with changes
 // keeps it aside as "<name>.corrupt" and writes a fresh file. A path that names something other
 // than a file (a folder, a device) is logged once and left alone: the settings live in memory.
+// Only flat values are read: a bool, number or string under a key of the top object. A file that
+// holds anything else (an array, an object, null, however deeply nested) keeps its flat values,
+// and the rest is handled as a corrupt file is: logged once, kept aside at the next write.
 #pragma once
 
 #include <memory>

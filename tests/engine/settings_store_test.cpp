@@ -396,3 +396,48 @@ TEST_F(SettingsStoreTest, AProcessKilledInTheMiddleOfAFlushLeavesTheOldOrTheNewF
 }
 
 } // namespace
+
+TEST_F(SettingsStoreTest, OnlyFlatValuesAreReadAndAFileWithMoreIsKeptAsideAtTheFirstWrite) {
+    // The store holds flat keys; a value that is no bool, number or string is left out however
+    // deeply it nests (a file 100,000 levels deep crashed the first save), and the file is kept
+    // as it was until the game writes, as a corrupt file is.
+    const std::string deep = "{\"isAdLoaded\": true, \"deep\": " + std::string(100000, '[') +
+                             std::string(100000, ']') + ", \"AdScaleRatio\": 0.5}";
+    const struct {
+        std::string bytes;
+        const char* firstDropped;
+    } cases[] = {
+        {deep, "deep"},
+        {R"({"isAdLoaded": true, "AdScaleRatio": 0.5, "nested": {"a": {"b": 1}}})", "nested"},
+        {R"({"list": [1, 2, 3], "isAdLoaded": true, "AdScaleRatio": 0.5, "none": null})", "list"},
+        {R"({"isAdLoaded": [true], "isAdLoaded": true, "AdScaleRatio": 0.5})", "isAdLoaded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.substr(0, 80));
+        std::filesystem::remove(path + ".corrupt");
+        writeFile(path, c.bytes);
+        log.lines.clear();
+        SettingsStore::destroyInstance();
+        SettingsStore* store = SettingsStore::getInstance();
+        store->open(path);
+        EXPECT_TRUE(store->getBoolForKey("isAdLoaded", false));
+        EXPECT_EQ(store->getFloatForKey("AdScaleRatio", 1.0f), 0.5f);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("[" + path + "]"), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find(std::string("\"") + c.firstDropped + "\""), std::string::npos)
+            << log.lines[0];
+
+        EXPECT_TRUE(store->flush());
+        EXPECT_EQ(readFile(path), c.bytes) << "untouched until the game writes";
+        store->setBoolForKey("isVideoClosed", true);
+        ASSERT_TRUE(store->flush());
+        EXPECT_EQ(readFile(path + ".corrupt"), c.bytes);
+        const std::string written = readFile(path);
+        EXPECT_LT(written.size(), 200u) << "only the flat keys are written";
+        const nlohmann::json saved = nlohmann::json::parse(written);
+        EXPECT_EQ(saved, nlohmann::json::parse(
+                             R"({"isAdLoaded": true, "AdScaleRatio": 0.5, "isVideoClosed": true})"));
+        reopen();
+        EXPECT_TRUE(SettingsStore::getInstance()->getBoolForKey("isVideoClosed", false));
+    }
+}
