@@ -75,6 +75,14 @@ protected:
         SettingsStore::destroyInstance();
         engine::Director::destroyInstance();
     }
+    // A launch on a settings file holding `bytes` (nothing kept aside yet, nothing logged yet).
+    SettingsStore* launchWith(const std::string& bytes) {
+        std::filesystem::remove(path + ".corrupt");
+        writeFile(path, bytes);
+        log.lines.clear();
+        reopen();
+        return SettingsStore::getInstance();
+    }
     // Drops the store and reads the file again, as a new launch does.
     void reopen() {
         SettingsStore::destroyInstance();
@@ -229,12 +237,7 @@ TEST_F(SettingsStoreTest, ACorruptFileIsLoggedOnceReadAsEmptyAndKeptAsideAtTheFi
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
-        std::filesystem::remove(path + ".corrupt");
-        writeFile(path, c.bytes);
-        log.lines.clear();
-        SettingsStore::destroyInstance();
-        SettingsStore* store = SettingsStore::getInstance();
-        store->open(path);
+        SettingsStore* store = launchWith(c.bytes);
         EXPECT_FALSE(store->getBoolForKey("isAdLoaded", false));
         EXPECT_EQ(store->getFloatForKey("AdScaleRatio", 1.0f), 1.0f);
         ASSERT_EQ(log.lines.size(), 1u) << "reported once, however often it is read";
@@ -414,12 +417,7 @@ TEST_F(SettingsStoreTest, OnlyFlatValuesAreReadAndAFileWithMoreIsKeptAsideAtTheF
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes.substr(0, 80));
-        std::filesystem::remove(path + ".corrupt");
-        writeFile(path, c.bytes);
-        log.lines.clear();
-        SettingsStore::destroyInstance();
-        SettingsStore* store = SettingsStore::getInstance();
-        store->open(path);
+        SettingsStore* store = launchWith(c.bytes);
         EXPECT_TRUE(store->getBoolForKey("isAdLoaded", false));
         EXPECT_EQ(store->getFloatForKey("AdScaleRatio", 1.0f), 0.5f);
         ASSERT_EQ(log.lines.size(), 1u);
