@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/platform/assets.h"
 #include "engine/scene/texture_cache.h"
@@ -87,6 +88,17 @@ std::string formatNumber(double v) {
     return text;
 }
 
+// A string node's text, read by pointer and length: a binary plist (or an XML one with &#0;)
+// can hold a NUL byte inside a string, which no file name or number has, so it is refused.
+bool stringValue(plist_t node, const char* key, std::string* out, std::string* problem) {
+    uint64_t length = 0;
+    const char* text = plist_get_string_ptr(node, &length);
+    out->assign(text ? text : "", text ? static_cast<size_t>(length) : 0);
+    if (out->find('\0') != std::string::npos)
+        return fail(problem, std::string(key) + ": the text holds a NUL byte");
+    return true;
+}
+
 // A number under `key`. Sloppy files write integers for reals, booleans, or numbers in strings;
 // a missing key, or one holding something else, reads 0. Only a number that is not finite
 // fails.
@@ -111,14 +123,11 @@ bool readNumber(plist_t dict, const char* key, double* out, std::string* problem
         break;
     }
     case PLIST_STRING: {
-        char* text = nullptr;
-        plist_get_string_val(node, &text);
-        if (text) {
-            char* end = nullptr;
-            const double v = std::strtod(text, &end);
-            if (end != text) *out = v;
-            std::free(text);
-        }
+        std::string text;
+        if (!stringValue(node, key, &text, problem)) return false;
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (end != text.c_str()) *out = v;
         break;
     }
     default:
@@ -130,24 +139,19 @@ bool readNumber(plist_t dict, const char* key, double* out, std::string* problem
     return true;
 }
 
-std::string readString(plist_t dict, const char* key) {
+// The text under `key`, or "" when there is none. Some tools store the picture as <data>; its
+// bytes are kept as they are.
+bool readString(plist_t dict, const char* key, std::string* out, std::string* problem) {
+    out->clear();
     plist_t node = plist_dict_get_item(dict, key);
-    if (!node) return {};
-    std::string result;
-    if (plist_get_node_type(node) == PLIST_STRING) {
-        char* text = nullptr;
-        plist_get_string_val(node, &text);
-        if (text) result = text;
-        std::free(text);
-    } else if (plist_get_node_type(node) == PLIST_DATA) {
-        // Some tools store the picture as <data>; keep its bytes as they are.
-        char* bytes = nullptr;
+    if (!node) return true;
+    if (plist_get_node_type(node) == PLIST_STRING) return stringValue(node, key, out, problem);
+    if (plist_get_node_type(node) == PLIST_DATA) {
         uint64_t length = 0;
-        plist_get_data_val(node, &bytes, &length);
-        if (bytes) result.assign(bytes, static_cast<size_t>(length));
-        std::free(bytes);
+        const char* bytes = plist_get_data_ptr(node, &length);
+        if (bytes) out->assign(bytes, static_cast<size_t>(length));
     }
-    return result;
+    return true;
 }
 
 bool isBlendFactor(uint32_t v) {
@@ -162,7 +166,10 @@ bool readBlendFactor(plist_t dict, const char* key, uint32_t fallback, uint32_t*
     }
     double v = 0;
     if (!readNumber(dict, key, &v, problem)) return false;
-    if (v < 0 || v != std::floor(v) || !isBlendFactor(static_cast<uint32_t>(v))) {
+    // Range first: converting a double beyond uint32_t's range is undefined (2^32 + 770 came out
+    // as 770).
+    if (v < 0 || v > std::numeric_limits<uint32_t>::max() || v != std::floor(v) ||
+        !isBlendFactor(static_cast<uint32_t>(v))) {
         return fail(problem, std::string(key) + ": " + formatNumber(v) + " is not a GL blend factor");
     }
     *out = static_cast<uint32_t>(v);
@@ -303,8 +310,12 @@ std::optional<ParticleSettings> parseParticleSettings(const std::vector<uint8_t>
         return std::nullopt;
     }
 
-    s.textureFileName = readString(dict, "textureFileName");
-    if (imageData) *imageData = readString(dict, "textureImageData");
+    std::string image;
+    if (!readString(dict, "textureFileName", &s.textureFileName, problem) ||
+        !readString(dict, "textureImageData", &image, problem)) {
+        return std::nullopt;
+    }
+    if (imageData) *imageData = std::move(image);
     return s;
 }
 
@@ -356,7 +367,11 @@ Texture* loadParticleTexture(const std::string& descriptionFile, const ParticleS
     return texture;
 }
 
-std::optional<ParticleDescription> loadParticleDescription(const std::string& file, std::string* problem) {
+namespace {
+
+// The settings of `file` with its embedded picture's text; nothing when it cannot be had.
+std::optional<ParticleSettings> readParticleSettings(const std::string& file, std::string* imageData,
+                                                     std::string* problem) {
     if (!resolveAssetPath(file)) {
         fail(problem, "refused: the name leaves the asset folder");
         return std::nullopt;
@@ -366,12 +381,48 @@ std::optional<ParticleDescription> loadParticleDescription(const std::string& fi
         fail(problem, "not found");
         return std::nullopt;
     }
+    return parseParticleSettings(*bytes, imageData, problem);
+}
+
+} // namespace
+
+std::optional<ParticleDescription> loadParticleDescription(const std::string& file, std::string* problem) {
     std::string imageData;
-    std::optional<ParticleSettings> settings = parseParticleSettings(*bytes, &imageData, problem);
+    std::optional<ParticleSettings> settings = readParticleSettings(file, &imageData, problem);
     if (!settings) return std::nullopt;
     Texture* texture = loadParticleTexture(file, *settings, imageData, problem);
     if (!texture) return std::nullopt;
     return ParticleDescription{std::move(*settings), RefPtr<Texture>(texture)};
+}
+
+std::optional<ParticleDescription> sharedParticleDescription(const std::string& file, std::string* problem,
+                                                             bool* newProblem) {
+    struct Entry {
+        std::optional<ParticleSettings> settings;
+        std::string imageData;
+        std::string problem; // "" while the description is usable
+    };
+    // By asset folder and name, so that another folder (a test's, a checked pack) reads its own.
+    static std::unordered_map<std::string, Entry> entries;
+    *newProblem = false;
+    const std::string key = getAssetRoot() + '\n' + file;
+    auto it = entries.find(key);
+    if (it == entries.end()) {
+        Entry e;
+        e.settings = readParticleSettings(file, &e.imageData, &e.problem);
+        it = entries.emplace(key, std::move(e)).first;
+        *newProblem = !it->second.settings;
+    }
+    Entry& e = it->second;
+    if (e.settings && e.problem.empty()) {
+        if (Texture* texture = loadParticleTexture(file, *e.settings, e.imageData, &e.problem))
+            return ParticleDescription{*e.settings, RefPtr<Texture>(texture)};
+        *newProblem = true;
+        e.settings.reset();
+        e.imageData.clear();
+    }
+    if (problem) *problem = e.problem;
+    return std::nullopt;
 }
 
 } // namespace engine

@@ -43,4 +43,11 @@ struct ParticleDescription {
 /// Reads, parses and checks the description `file` from the asset folder, with its texture.
 std::optional<ParticleDescription> loadParticleDescription(const std::string& file, std::string* problem);
 
+/// The description `file` as particle systems use it: read and parsed once per file (a name
+/// in an asset folder), a failure included; the picture comes from the texture cache each time.
+/// On failure returns nothing with `problem` set, and `newProblem` says whether this call found
+/// it (so that it is logged once per file, not once per use).
+std::optional<ParticleDescription> sharedParticleDescription(const std::string& file, std::string* problem,
+                                                             bool* newProblem);
+
 } // namespace engine

@@ -58,9 +58,11 @@ RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
     return make([&](auto& system) {
         system.file_ = plistFile;
         std::string problem;
-        std::optional<ParticleDescription> description = loadParticleDescription(plistFile, &problem);
+        bool newProblem = false;
+        std::optional<ParticleDescription> description =
+            sharedParticleDescription(plistFile, &problem, &newProblem);
         if (!description) {
-            log("ParticleSystem: [%s] %s", plistFile.c_str(), problem.c_str());
+            if (newProblem) log("ParticleSystem: [%s] %s", plistFile.c_str(), problem.c_str());
             system.Node::init();
             return;
         }

@@ -8,8 +8,9 @@
 // particles finish; resetSystem removes them and emits afresh. Random values come from the
 // engine's random source (base/random.h), so a seeded run repeats exactly.
 //
-// A description that cannot be loaded is logged once per system ("ParticleSystem: [file]
-// key: why") and gives a system that draws nothing and never runs. All particles are drawn in
+// A description is read once per file and shared by every system made from it. One that cannot
+// be loaded is logged once per file ("ParticleSystem: [file] key: why"), however many systems
+// ask for it, and gives systems that draw nothing and never run. All particles are drawn in
 // one draw call, with the description's blend function adapted to premultiplied pictures.
 // A stopped system without living particles costs nothing per frame: it takes itself off the
 // scheduler and is skipped when the scene is drawn (the game leaves many of them behind).

@@ -74,6 +74,16 @@ std::vector<uint8_t> toBinaryPlist(const std::string& xml) {
     return out;
 }
 
+// A binary plist of `xml` in which every '#' of a string held as UTF-16 (one with a character
+// beyond ASCII) is U+0000, which XML cannot hold and which comes back as a NUL byte inside the text.
+std::string binaryWithNul(const std::string& xml) {
+    std::vector<uint8_t> bytes = toBinaryPlist(xml);
+    for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] == 0 && bytes[i + 1] == '#') bytes[i + 1] = 0;
+    }
+    return {bytes.begin(), bytes.end()};
+}
+
 // The same picture as an uncompressed little-endian TIFF (RGBA, unassociated alpha).
 std::vector<uint8_t> tiffPicture(int w, int h) {
     std::vector<uint8_t> out;
@@ -399,6 +409,17 @@ TEST_F(ParticlesTest, BrokenDescriptionsAreRefusedWithOneLineAndDrawNothing) {
         {"where.plist", minimalDescription().integer("positionType", 7).xml(), "[where.plist] positionType:"},
         {"blend.plist", minimalDescription().integer("blendFuncSource", 5).xml(),
          "[blend.plist] blendFuncSource: 5 is not a GL blend factor"},
+        // 2^32 + 770 (GL_SRC_ALPHA) must not wrap round to 770.
+        {"blend-wide.plist", minimalDescription().integer("blendFuncSource", 4294968066).xml(),
+         "[blend-wide.plist] blendFuncSource: 4.29497e+09 is not a GL blend factor"},
+        {"nul-name.plist",
+         binaryWithNul(minimalDescription().string("textureFileName", "sp\xc3\xa4rk#.png").xml()),
+         "[nul-name.plist] textureFileName: the text holds a NUL byte"},
+        {"nul-number.plist", binaryWithNul(minimalDescription().string("speed", "12#5\xc3\xa4").xml()),
+         "[nul-number.plist] speed: the text holds a NUL byte"},
+        {"nul-image.plist",
+         binaryWithNul(minimalDescription().string("textureImageData", "iVBO#\xc3\xa4").xml()),
+         "[nul-image.plist] textureImageData: the text holds a NUL byte"},
         {"climb.plist", minimalDescription().string("textureFileName", "../../etc/passwd").xml(),
          "[climb.plist] textureFileName: [../../etc/passwd] refused: the name leaves the asset folder"},
         {"absolute.plist", minimalDescription().string("textureFileName", "/Users/artist/spark.png").xml(),
@@ -435,6 +456,32 @@ TEST_F(ParticlesTest, BrokenDescriptionsAreRefusedWithOneLineAndDrawNothing) {
     logs.lines.clear();
     EXPECT_FALSE(ParticleSystem::create("nowhere.plist")->isLoaded());
     EXPECT_EQ(logs.count("ParticleSystem: [nowhere.plist] not found"), 1u);
+}
+
+TEST_F(ParticlesTest, ADescriptionIsReadOnceAndItsFailureLoggedOncePerFile) {
+    assets.write("good.plist", minimalDescription().integer("maxParticles", 7).xml());
+    assets.write("broken.plist", minimalDescription().integer("maxParticles", 0).xml());
+    assets.write("no-picture.plist", minimalDescription().string("textureFileName", "gone.png").xml());
+    for (int use = 0; use < 3; ++use) {
+        SCOPED_TRACE(use);
+        EXPECT_EQ(ParticleSystem::create("good.plist")->getTotalParticles(), 7);
+        EXPECT_FALSE(ParticleSystem::create("broken.plist")->isLoaded());
+        EXPECT_FALSE(ParticleSystem::create("no-picture.plist")->isLoaded());
+        EXPECT_FALSE(ParticleSystem::create("nowhere.plist")->isLoaded());
+        // Later uses take what was read: the file is not read again.
+        assets.write("good.plist", minimalDescription().integer("maxParticles", 99).xml());
+        assets.write("broken.plist", minimalDescription().xml());
+    }
+    EXPECT_EQ(logs.count("ParticleSystem: [broken.plist] maxParticles"), 1u);
+    EXPECT_EQ(logs.count("ParticleSystem: [no-picture.plist] textureFileName: [gone.png] not found"), 1u);
+    EXPECT_EQ(logs.count("ParticleSystem: [nowhere.plist] not found"), 1u);
+    EXPECT_EQ(logs.lines.size(), 3u);
+
+    // The picture comes from the texture cache each time: one dropped from it is decoded again.
+    engine::TextureCache::destroyInstance();
+    auto again = ParticleSystem::create("good.plist");
+    ASSERT_TRUE(again->isLoaded());
+    EXPECT_EQ(again->getTexture(), engine::TextureCache::getInstance()->getTextureForKey("spark.png"));
 }
 
 TEST_F(ParticlesTest, CutShortFilesNeverCrash) {

@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <plist/plist.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -225,6 +226,36 @@ TEST(AssetCheck, ProgramExitsZeroWhenCleanOneWithProblemsTwoForBadUsage) {
         EXPECT_EQ(runChecker(c.arguments, &out), c.exitCode) << c.arguments << "\n" << out;
         EXPECT_NE(out.find(c.output), std::string::npos) << c.arguments << "\n" << out;
     }
+}
+
+TEST(AssetCheck, AParticleDescriptionWithANulInsideAStringIsReportedNotAborted) {
+    // A binary plist holds UTF-16 strings, which can hold U+0000; the picture's name here does.
+    plist_t dict = plist_new_dict();
+    plist_dict_set_item(dict, "maxParticles", plist_new_uint(10));
+    plist_dict_set_item(dict, "particleLifespan", plist_new_real(1.0));
+    plist_dict_set_item(dict, "textureFileName", plist_new_string("a\xc3\xa4#.png"));
+    char* bin = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(dict, &bin, &length);
+    std::vector<uint8_t> bytes(bin, bin + length);
+    plist_to_bin_free(bin);
+    plist_free(dict);
+    const uint8_t utf16Hash[] = {0, '#'};
+    const auto hash = std::search(bytes.begin(), bytes.end(), std::begin(utf16Hash), std::end(utf16Hash));
+    ASSERT_NE(hash, bytes.end());
+    hash[1] = 0;
+
+    ScratchFolder pack;
+    writeFile(pack / "manifest.json", R"({"format": 1, "pictures": [{"name": "a.png"}], "sounds": [],
+        "particles": [{"name": "nul.plist"}], "families": {}})");
+    writePicture(pack / "a.png", 2, 2);
+    writeFile(pack / "nul.plist", bytes);
+    std::string out;
+    EXPECT_EQ(runChecker("check '" + pack.str() + "' --manifest '" + (pack / "manifest.json") + "'", &out), 1)
+        << out;
+    EXPECT_NE(out.find("broken particle description: [nul.plist] textureFileName: the text holds a NUL byte"),
+              std::string::npos)
+        << out;
 }
 
 } // namespace
