@@ -1,6 +1,7 @@
 #include "engine/platform/trace.h"
 
 #include <cstdio>
+#include <ostream>
 
 #include "engine/base/log.h"
 
@@ -24,6 +25,10 @@ void start(Sink sink, Clock clock) {
     s.sink = std::move(sink);
     s.clock = std::move(clock);
     s.logSink = addLogSink([](const std::string& line) { event("log", line); });
+}
+
+void start(std::ostream& out, Clock clock) {
+    start([&out](const std::string& line) { out << line << '\n' << std::flush; }, std::move(clock));
 }
 
 void stop() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <string>
 
 namespace engine::trace {
@@ -15,6 +16,9 @@ using Clock = std::function<double()>;
 /// Starts tracing into `sink` (one call per line, without newline); also hooks the log in.
 /// Without a clock every line says 0.000.
 void start(Sink sink, Clock clock = {});
+/// Starts tracing into `out`: each line is written with its newline and flushed at once, so
+/// that a crash (an abort, a sanitizer's report) keeps every line written before it.
+void start(std::ostream& out, Clock clock = {});
 /// Stops tracing and unhooks the log.
 void stop();
 bool active();

@@ -25,8 +25,7 @@ struct ScriptDriver::State {
 ScriptDriver::ScriptDriver(ScriptHooks hooks, std::ostream& trace, std::ostream& errors)
     : hooks_(std::move(hooks)), trace_(trace), errors_(errors), state_(std::make_shared<State>()),
       input_([this](int64_t count) { runFrames(count); }, [this] { return finished(); }) {
-    trace::start([&out = trace_](const std::string& line) { out << line << '\n'; },
-                 [] { return Director::getInstance()->getTotalTime(); });
+    trace::start(trace_, [] { return Director::getInstance()->getTotalTime(); });
     Director::getInstance()->setSceneStartedCallback(
         [](Scene* scene) { trace::event("scene", sceneTraceName(scene)); });
     setExitHandler([state = std::weak_ptr<State>(state_)](int code) {

@@ -317,6 +317,23 @@ TEST_F(ScriptDriverTest, StandardInputRunsEachLineWhenItArrivesAndFlushesTheTrac
     EXPECT_NE(out.flushed.find("0.500 dump {\"scene\":\"PlayLayer\""), std::string::npos) << out.flushed;
 }
 
+TEST_F(ScriptDriverTest, EveryTraceLineIsFlushedAsItIsWrittenSoACrashKeepsIt) {
+    FlushedText out;
+    std::ostream flushedTrace(&out);
+    ScriptDriver fileDriver(hooks, flushedTrace, errors);
+    stage.run();
+    // In the middle of a script read from a file, where a crash would end the process there.
+    std::string flushedRightAfter;
+    stage.layer->scheduleOnce(
+        [&](float) {
+            engine::log("the last words");
+            flushedRightAfter = out.flushed;
+        },
+        0.5f, "note");
+    EXPECT_EQ(fileDriver.runText("wait 1\n", "script.txt"), 0);
+    EXPECT_EQ(flushedRightAfter, "0.000 scene PlayLayer\n0.500 log the last words\n");
+}
+
 TEST_F(ScriptDriverTest, TheTraceIsTimeKindDetailsWithThreeDecimals) {
     driver();
     // A line that holds a line break stays one event: the break is written as \n.
