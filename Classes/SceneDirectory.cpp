@@ -3,6 +3,7 @@
 #include "DressupView.h"
 #include "LevelScreen.h"
 #include "MainScreen.h"
+#include "MakeupView.h"
 #include "PhotoShoot.h"
 #include "StandInScreen.h"
 #include "engine/scene/scene.h"
@@ -14,6 +15,8 @@ engine::RefPtr<engine::Scene> createSceneOf(SceneKind kind) {
         return MainScreen::createScene();
     case SceneKind::LevelSelection:
         return LevelScreen::createScene();
+    case SceneKind::Makeup:
+        return MakeupView::createScene();
     case SceneKind::Dressup:
         return DressupView::createScene();
     case SceneKind::PhotoShoot:
