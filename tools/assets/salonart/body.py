@@ -1,12 +1,12 @@
 """The full-body figure, drawn in the character layer's space (the design area, y up).
 
 The head stack sits in a nested container at (-32, 408), scale 0.35, so the chin lands
-near (339, 863); the body below it stands on feet around (350, -150), with the hands
-at (190, 565) and (510, 565). The bag hangs from the left hand.
+near (339, 863); the body below it stands on feet around (350, -150), with the left hand
+at (190, 565) and the right one raised beside the head. The bag hangs from the left hand.
 """
 import math
 
-from .canvas import (WHITE, badge, circle, curve, ellipse, fill_stroke, heart, hsv, item_hue, line, polygon,
+from .canvas import (WHITE, circle, curve, ellipse, fill_stroke, heart, hsv, item_hue, line, polygon,
                      rounded_rect, shade, star, with_alpha, flower)
 from .head import SKIN, SKIN_LINE
 
@@ -15,7 +15,7 @@ SHOULDER_Y = 835.0
 WAIST_Y = 650.0
 HIP_Y = 560.0
 LEFT_HAND = (190.0, 565.0)
-RIGHT_HAND = (510.0, 565.0)
+RIGHT_HAND = (478.0, 968.0)   # raised, waving
 FEET = ((322.0, -150.0), (378.0, -150.0))
 
 
@@ -27,6 +27,16 @@ def limb(ctx, points, widths):
         line(ctx, [p, q], SKIN, w)
 
 
+def waving_hand(ctx, x, y):
+    """An open palm with four fingers and a thumb, fingers up."""
+    for k in range(4):
+        ellipse(ctx, x - 9 + k * 6, y + 14, 4.2, 10, fill=SKIN, stroke=SKIN_LINE, width=2, angle=(k - 1.5) * -8)
+    ellipse(ctx, x - 14, y + 2, 4.5, 9, fill=SKIN, stroke=SKIN_LINE, width=2, angle=50)
+    ellipse(ctx, x, y, 12, 13, fill=SKIN, stroke=SKIN_LINE, width=2.5)
+    for k in range(4):
+        ellipse(ctx, x - 9 + k * 6, y + 12, 3, 8, fill=SKIN, angle=(k - 1.5) * -8)
+
+
 def draw_body(ctx):
     # legs
     for side in (-1, 1):
@@ -34,10 +44,12 @@ def draw_body(ctx):
              [44, 30])
     for x, y in FEET:
         ellipse(ctx, x + (x - CENTRE_X) * 0.3, y, 25, 13, fill=SKIN, stroke=SKIN_LINE, width=2.5)
-    # arms
-    for side, hand in ((-1, LEFT_HAND), (1, RIGHT_HAND)):
-        limb(ctx, [(CENTRE_X + side * 60, 826), (CENTRE_X + side * 88, 690), hand], [26, 20])
-        circle(ctx, hand[0], hand[1], 13, fill=SKIN, stroke=SKIN_LINE, width=2.5)
+    # arms: the left one hangs (the bag hangs from its hand), the right one waves, so that a
+    # mirrored figure is plainly the other way round
+    limb(ctx, [(CENTRE_X - 60, 826), (CENTRE_X - 88, 690), LEFT_HAND], [26, 20])
+    circle(ctx, LEFT_HAND[0], LEFT_HAND[1], 13, fill=SKIN, stroke=SKIN_LINE, width=2.5)
+    limb(ctx, [(CENTRE_X + 60, 826), (CENTRE_X + 118, 862), RIGHT_HAND], [26, 20])
+    waving_hand(ctx, *RIGHT_HAND)
     # neck and torso
     polygon(ctx, [(333, 880), (367, 880), (369, 830), (331, 830)], fill=SKIN, stroke=SKIN_LINE, width=2.5)
     ctx.move_to(CENTRE_X - 70, 832)
@@ -141,7 +153,6 @@ def draw_dress(ctx, n):
             ellipse(ctx, CENTRE_X + side * 66, 808, 26, 22, fill=light, stroke=dark, width=2)
     if shape == "mini":
         heart(ctx, CENTRE_X, 740, 40, fill=light, stroke=dark, width=2)
-    badge(ctx, CENTRE_X, 460 if hem_y < 300 else 520, n, r=24, ring=dark)
 
 
 SHOE_STYLES = {
@@ -186,8 +197,6 @@ def draw_shoes(ctx, n):
                 line(ctx, [(x, y + 12), (x + 8, y + 40)], light, 3)
         elif kind == "flat":
             flower(ctx, fx + side * 10, y + 2, 10, WHITE, (1, 0.85, 0.3, 1))
-        if i == 1 and n > 0:
-            badge(ctx, fx + 4, y + (48 if kind in ("boot", "rain_boot") else 0), n, r=11, ring=dark)
 
 
 BAG_CENTRE = (175.0, 455.0)
@@ -226,5 +235,3 @@ def draw_bag(ctx, n):
         polygon(ctx, [(bx - 60, by + 30), (bx + 60, by + 30), (bx, by - 6)], fill=shade(colour, 0.85), stroke=dark,
                 width=2.5)
         circle(ctx, bx, by - 4, 8, fill=(0.95, 0.8, 0.3, 1), stroke=dark, width=2)
-    if n > 0:
-        badge(ctx, bx, by - 20, n, r=17, ring=dark)

@@ -241,12 +241,6 @@ def text(ctx, x, y, s, size, colour=BLACK, outline=None, outline_width=3.0, bold
     ctx.restore()
 
 
-def badge(ctx, x, y, number, r=14, fill=WHITE, ink=BLACK, ring=None):
-    """A round number badge: the item number that tells items apart in a screenshot."""
-    circle(ctx, x, y, r, fill=fill, stroke=ring or ink, width=max(1.5, r / 8))
-    text(ctx, x, y, str(number), r * (1.25 if number < 10 else 1.0), colour=ink)
-
-
 def paint_surface(ctx, surface, x, y, w, h):
     """Paints a picture surface into the box with lower-left corner (x, y), w x h, keeping its aspect."""
     sw, sh = surface.get_width(), surface.get_height()

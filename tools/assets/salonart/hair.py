@@ -6,7 +6,7 @@ saturated colour, so the hue slider's recolouring shows, and a numbered hair cli
 """
 import math
 
-from .canvas import badge, circle, ellipse, ellipse_path, fill_stroke, hsv, rounded_rect, shade, curve, flower
+from .canvas import circle, ellipse, ellipse_path, fill_stroke, hsv, rounded_rect, shade, curve, flower
 from .head import FACE
 
 # style number -> (hue, saturation, value, shape)
@@ -149,7 +149,5 @@ def draw_hair(ctx, n):
     ctx.restore()
     ctx.pop_group_to_source()
     ctx.paint()
-    # a hair clip that carries the style number
     if shape == "side_swept":
         flower(ctx, 215, 700, 26, (1, 0.9, 0.3, 1), (1, 1, 1, 1))
-    badge(ctx, 292, 792, n, r=17, ring=dark)

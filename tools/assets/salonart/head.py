@@ -6,7 +6,7 @@ all layers land on one face. The item pictures of one layer all use the same fra
 """
 import math
 
-from .canvas import (WHITE, BLACK, badge, circle, clear_path, curve, ellipse, ellipse_path,
+from .canvas import (WHITE, BLACK, circle, clear_path, curve, ellipse, ellipse_path,
                      fill_stroke, heart, heart_path, hsv, item_hue, line, polygon, radial, shade,
                      source, star, text, with_alpha, flower, rounded_rect)
 
@@ -185,8 +185,6 @@ def draw_eyeballs(ctx, n):
             ellipse(ctx, ix, iy, 6, 13, fill=(0.08, 0.05, 0.1, 1))
         circle(ctx, ix + 8, iy + 9, 5.5, fill=WHITE)
         circle(ctx, ix - 8, iy - 8, 2.5, fill=(1, 1, 1, 0.8))
-        if n > 0 and i == 0:
-            text(ctx, ix - 9, iy - 11, str(n), 11, colour=WHITE)
         ctx.restore()
 
 
@@ -242,8 +240,6 @@ def draw_eye_shadow(ctx, n):
         if n % 3 == 0:    # shimmer dots
             for k in range(5):
                 circle(ctx, cx - 24 + k * 12, cy + 36 + (k % 2) * 5, 2, fill=(1, 1, 1, 0.9))
-        if i == 0:
-            text(ctx, cx, cy + 44, str(n), 12, colour=WHITE, outline=shade(colour, 0.5), outline_width=2)
 
 
 def draw_lips(ctx, n):
@@ -270,7 +266,6 @@ def draw_lips(ctx, n):
         fill_stroke(ctx, shade(colour, 1.35))
         ctx.restore()
     mouth_line(ctx, shade(colour, 0.45))
-    text(ctx, cx, cy - 11, str(n), 12, colour=WHITE, outline=shade(colour, 0.4), outline_width=2)
 
 
 def draw_blush(ctx, n):
@@ -292,8 +287,6 @@ def draw_blush(ctx, n):
             for k in range(6):
                 a = k * math.pi / 3
                 circle(ctx, cx + 16 * math.cos(a), cy + 10 * math.sin(a), 6, fill=with_alpha(colour, 0.75))
-        if i == 0:
-            text(ctx, cx, cy, str(n), 12, colour=WHITE, outline=shade(colour, 0.5), outline_width=2)
 
 
 # ---------------------------------------------------------------- jewellery
@@ -301,7 +294,7 @@ def draw_blush(ctx, n):
 ORNAMENTS = ["hoop", "drop", "star", "heart", "stud", "beads", "moon", "flower", "diamond", "square", "cherry"]
 
 
-def ornament(ctx, kind, x, y, size, colour, number=None):
+def ornament(ctx, kind, x, y, size, colour):
     """One jewel hanging with its top at (x, y): shared by the earrings and the necklace pendants."""
     dark = shade(colour, 0.55)
     light = shade(colour, 1.5)
@@ -349,8 +342,6 @@ def ornament(ctx, kind, x, y, size, colour, number=None):
         circle(ctx, x - size * 0.25, y - size * 0.72, size * 0.22, fill=colour, stroke=dark, width=1.5)
         circle(ctx, x + size * 0.25, y - size * 0.72, size * 0.22, fill=colour, stroke=dark, width=1.5)
         cy = y - size * 0.72
-    if number is not None:
-        text(ctx, x, cy, str(number), max(10.0, size * 0.34), colour=WHITE, outline=dark, outline_width=2.5)
 
 
 def jewel_colour(n):
@@ -364,7 +355,7 @@ def draw_earrings(ctx, n):
     for i, (x, y) in enumerate(LOBES):
         circle(ctx, x, y, 5, fill=(0.95, 0.8, 0.3, 1), stroke=(0.6, 0.45, 0.1, 1), width=1.5)
         line(ctx, [(x, y - 4), (x, y - 22)], (0.9, 0.75, 0.3, 1), 3)
-        ornament(ctx, kind, x, y - 22, size, colour, number=n if i == 0 else None)
+        ornament(ctx, kind, x, y - 22, size, colour)
 
 
 NECKLACE_PENDANTS = ["heart", "star", "diamond", "drop", "flower", "moon", "square", "cherry", "hoop", "beads", "stud"]
@@ -388,4 +379,4 @@ def draw_necklace(ctx, n):
     x, y = bezier_point(p0, c1, c2, p1, 0.5)
     kind = NECKLACE_PENDANTS[(n - 1) % len(NECKLACE_PENDANTS)]
     circle(ctx, x, y - 2, 4, fill=chain)
-    ornament(ctx, kind, x, y - 4, 56, colour, number=n)
+    ornament(ctx, kind, x, y - 4, 56, colour)

@@ -108,12 +108,16 @@ def glitter(d, e):
 
 
 def firework(d, e):
-    """A ring of pink sparks flying out from the centre (radius mode: from radius 0 out to ~260)."""
-    d.update(emitterType=1, maxParticles=400, duration=0.2, particleLifespan=1.0, particleLifespanVariance=0.1,
-             angle=0.0, angleVariance=360.0, maxRadius=0.0, maxRadiusVariance=5.0, minRadius=260.0,
-             minRadiusVariance=40.0, rotatePerSecond=25.0, rotatePerSecondVariance=10.0, startParticleSize=22.0,
-             startParticleSizeVariance=8.0, finishParticleSize=4.0, finishParticleSizeVariance=2.0)
-    colours(d, (1, 0.35, 0.7, 1), (1, 0.8, 0.9, 0), start_var=(0, 0.2, 0.2, 0))
+    """A burst of pink and golden stars flying out in a wide ring (radius mode: from radius 0 out to
+    about 300) and turning as they go; drawn with ordinary alpha blending, so that the many stars
+    near the centre stay pink instead of adding up to white."""
+    d.update(emitterType=1, maxParticles=600, duration=0.25, particleLifespan=1.3, particleLifespanVariance=0.2,
+             angle=0.0, angleVariance=360.0, maxRadius=0.0, maxRadiusVariance=10.0, minRadius=300.0,
+             minRadiusVariance=60.0, rotatePerSecond=40.0, rotatePerSecondVariance=15.0, startParticleSize=38.0,
+             startParticleSizeVariance=12.0, finishParticleSize=14.0, finishParticleSizeVariance=6.0,
+             rotationStartVariance=180.0, rotationEnd=360.0, rotationEndVariance=90.0,
+             blendFuncSource=GL_SRC_ALPHA, blendFuncDestination=GL_ONE_MINUS_SRC_ALPHA)
+    colours(d, (1, 0.35, 0.7, 1), (1, 0.85, 0.35, 0), start_var=(0, 0.25, 0.3, 0), finish_var=(0, 0.1, 0.3, 0))
 
 
 MAKERS = {"step_burst": step_burst, "phase_shower": phase_shower, "trail_sparkle": trail_sparkle, "water": water,

@@ -6,7 +6,7 @@ import random
 import cairo
 
 from . import layers
-from .canvas import (WHITE, BLACK, Frame, badge, circle, curve, ellipse, fill_stroke, flower, heart, hexc, hsv,
+from .canvas import (WHITE, BLACK, Frame, circle, curve, ellipse, fill_stroke, flower, heart, hexc, hsv,
                      item_hue, line, paint_surface, polygon, radial, rounded_rect, rounded_rect_path, shade, star, text, vertical,
                      with_alpha)
 
@@ -82,34 +82,68 @@ def draw_button(ctx, icon, w, h):
 
 def draw_arrow(ctx, icon, w, h):
     if icon == "backdrop_next":
-        button_face(ctx, min(w, h) / 2 - 3, hexc("#f0b324"))
-        rounded_rect(ctx, -30, -12, 36, 28, 4, fill=WHITE, stroke=shade(hexc("#f0b324"), 0.6), width=2)
-        polygon(ctx, [(-26, -8), (-16, 6), (-8, -2), (0, 10), (2, -8)], fill=(0.4, 0.7, 0.3, 1))
-        arrow_shape(ctx, 44, WHITE, shade(hexc("#f0b324"), 0.5))
+        # a round golden button: a little landscape picture and a double arrow, "the next backdrop"
+        colour = hexc("#f0b324")
+        r = min(w, h) / 2 - 3
+        k = r / 52.0
+        button_face(ctx, r, colour)
         ctx.save()
+        ctx.scale(k, k)
+        rounded_rect(ctx, -34, -14, 40, 32, 5, fill=WHITE, stroke=shade(colour, 0.6), width=2.5)
+        polygon(ctx, [(-30, -10), (-19, 6), (-10, -3), (-1, 11), (2, -10)], fill=(0.4, 0.7, 0.3, 1))
+        circle(ctx, -22, 10, 4, fill=(1, 0.85, 0.2, 1))
+        ctx.translate(6, -2)
+        arrow_shape(ctx, 40, WHITE, shade(colour, 0.5))
         ctx.translate(14, 0)
-        arrow_shape(ctx, 40, WHITE, shade(hexc("#f0b324"), 0.5))
+        arrow_shape(ctx, 36, WHITE, shade(colour, 0.5))
         ctx.restore()
         return
+    # a chunky arrow on a rounded tab, pointing right (turned by the game where it points up or down)
     colour = hexc("#ffb52e")
-    rounded_rect(ctx, -w / 2 + 3, -h / 2 + 1, w - 6, h - 6, 14, fill=shade(colour, 0.6))
-    rounded_rect(ctx, -w / 2 + 3, -h / 2 + 5, w - 6, h - 8, 14, fill=colour, stroke=WHITE, width=3)
-    arrow_shape(ctx, min(w, h) * 0.72, WHITE, shade(colour, 0.5), 90.0 if icon == "up" else 0.0)
+    inset = 6
+    rounded_rect(ctx, -w / 2 + inset, -h / 2 + inset - 3, w - 2 * inset, h - 2 * inset, 22, fill=shade(colour, 0.6))
+    rounded_rect(ctx, -w / 2 + inset, -h / 2 + inset + 1, w - 2 * inset, h - 2 * inset - 1, 22, fill=colour,
+                 stroke=WHITE, width=5)
+    ctx.save()
+    ctx.rectangle(-w / 2 + inset + 4, 0, w - 2 * inset - 8, h / 2 - inset - 4)
+    ctx.clip()
+    rounded_rect(ctx, -w / 2 + inset + 4, -h / 2 + inset + 5, w - 2 * inset - 8, h - 2 * inset - 9, 18,
+                 fill=(1, 1, 1, 0.18))
+    ctx.restore()
+    arrow_shape(ctx, min(w, h) * 0.74, WHITE, shade(colour, 0.45), 90.0 if icon == "up" else 0.0)
 
 
 def draw_play_button(ctx, w, h):
     colour = hexc("#3cba54")
-    rounded_rect(ctx, -w / 2 + 4, -h / 2 + 2, w - 8, h - 10, h / 2 - 6, fill=shade(colour, 0.55))
-    rounded_rect(ctx, -w / 2 + 4, -h / 2 + 8, w - 8, h - 12, h / 2 - 6, fill=colour, stroke=WHITE, width=5)
-    polygon(ctx, [(-w / 2 + 30, -22), (-w / 2 + 30, 26), (-w / 2 + 68, 2)], fill=WHITE)
-    text(ctx, 22, 2, "PLAY", 46, colour=WHITE, outline=shade(colour, 0.5), outline_width=4)
+    r = h / 2 - 8
+    rounded_rect(ctx, -w / 2 + 6, -h / 2 + 2, w - 12, h - 10, r, fill=shade(colour, 0.55))
+    rounded_rect(ctx, -w / 2 + 6, -h / 2 + 9, w - 12, h - 14, r, fill=colour, stroke=WHITE, width=7)
+    ctx.save()
+    ctx.rectangle(-w / 2, 6, w, h / 2)
+    ctx.clip()
+    rounded_rect(ctx, -w / 2 + 16, -h / 2 + 20, w - 32, h - 36, r - 10, fill=(1, 1, 1, 0.2))
+    ctx.restore()
+    k = h / 120.0
+    polygon(ctx, [(-w / 2 + 38 * k, -26 * k), (-w / 2 + 38 * k, 30 * k), (-w / 2 + 84 * k, 2 * k)], fill=WHITE,
+            stroke=shade(colour, 0.5), width=3)
+    text(ctx, 30 * k, 2 * k, "PLAY", 58 * k, colour=WHITE, outline=shade(colour, 0.45), outline_width=5)
+    for x, y, size in ((w / 2 - 22, h / 2 - 16, 13), (-w / 2 + 26, h / 2 - 22, 9)):
+        star(ctx, x, y, size, fill=(1, 0.95, 0.5, 1), stroke=WHITE, width=2)
 
 
 def draw_slider(ctx, part, w, h):
     if part == "slider_thumb":
-        circle(ctx, 0, -2, w / 2 - 4, fill=(0.7, 0.3, 0.5, 0.5))
-        circle(ctx, 0, 0, w / 2 - 5, fill=WHITE, stroke=hexc("#e8508c"), width=6)
-        heart(ctx, 0, 0, w * 0.4, fill=hexc("#e8508c"))
+        # The slider stands turned by 90 degrees on the squeezed screen: the picture's x runs up
+        # the screen at 0.8, so the thumb is drawn 1.25 times as long as it is wide, and is round there.
+        ry = min(h / 2 - 6, (w / 2 - 4) / 1.25)
+        rx = ry * 1.25
+        ellipse(ctx, 0, -3, rx, ry, fill=(0.7, 0.3, 0.5, 0.45))
+        ellipse(ctx, 0, 0, rx - 2, ry - 2, fill=WHITE, stroke=hexc("#e8508c"), width=7)
+        ctx.save()
+        ctx.scale(1.25, 1)
+        ctx.rotate(math.radians(-90))  # the heart stands upright once the slider is turned
+        heart(ctx, 0, 0, ry * 0.95, fill=hexc("#e8508c"))
+        ctx.restore()
         return
     if part == "slider_track":
         rounded_rect(ctx, -w / 2 + 2, -h / 2 + 2, w - 4, h - 4, h / 2 - 2, fill=(1, 1, 1, 0.9),
@@ -123,9 +157,6 @@ def draw_slider(ctx, part, w, h):
     ctx.set_source(g)
     ctx.fill()
     rounded_rect(ctx, -w / 2 + 2, -h / 2 + 2, w - 4, h - 4, h / 2 - 2, stroke=(0.6, 0.5, 0.7, 1), width=3)
-
-
-# ---------------------------------------------------------------- panels
 
 PANEL = hexc("#ffd6e8")
 PANEL_EDGE = hexc("#d2589a")
@@ -190,19 +221,19 @@ def makeup_thumbnail(category, item, size):
 
 def draw_makeup_category(ctx, c, w, h):
     colour = hsv(item_hue(c, count=9, start=300), 0.6, 0.9)
-    card(ctx, w, h, colour)
-    pic = makeup_thumbnail(c, 1, 64)
-    paint_surface(ctx, pic, -32, -18, 64, 64)
-    text(ctx, 0, -h / 2 + 17, MAKEUP_CATEGORY_NAMES[c], 15, colour=shade(colour, 0.45))
+    card(ctx, w, h, colour, radius=22)
+    size = int(h - 40)
+    pic = makeup_thumbnail(c, 1, size)
+    paint_surface(ctx, pic, -size / 2, -h / 2 + 30, size, size)
+    text(ctx, 0, -h / 2 + 19, MAKEUP_CATEGORY_NAMES[c], 19, colour=shade(colour, 0.4))
 
 
 def draw_makeup_item(ctx, c, n, w, h):
     colour = hsv(item_hue(c, count=9, start=300), 0.55, 0.9)
-    card(ctx, w, h, colour)
-    size = int(min(w, h) - 18)
+    card(ctx, w, h, colour, radius=18)
+    size = int(min(w, h) - 14)
     pic = makeup_thumbnail(c, n, size)
     paint_surface(ctx, pic, -size / 2, -size / 2 + 1, size, size)
-    badge(ctx, w / 2 - 17, -h / 2 + 17, n, r=13, ring=shade(colour, 0.5))
 
 
 DRESSUP_THUMBS = {
@@ -216,41 +247,49 @@ DRESSUP_THUMBS = {
 DRESSUP_CATEGORY_COLOURS = ["#e8508c", "#8e6fd8", "#f08a24", "#2f9ee8", "#25b5a8", "#3cba54"]
 
 
+DRESSUP_CATEGORY_NAMES = ["Hair", "Dress", "Bag", "Earrings", "Necklace", "Shoes"]
+
+
 def draw_dressup_category(ctx, i, w, h):
+    """A tab of the category column: the category's picture on the left, its name beside it."""
     colour = hexc(DRESSUP_CATEGORY_COLOURS[i - 1])
-    card(ctx, w, h, colour, radius=16)
+    card(ctx, w, h, colour, radius=h / 2 - 4)
     kind, item, centre, span, under, over = DRESSUP_THUMBS[i]
-    size = int(min(w, h) - 14)
-    paint_surface(ctx, thumbnail(kind, item, centre, span, under, over, size), -size / 2, -size / 2 + 2, size, size)
+    size = int(h - 10)
+    paint_surface(ctx, thumbnail(kind, item, centre, span, under, over, size), -w / 2 + 8, -size / 2 + 2, size,
+                  size)
+    text(ctx, (size + 4) / 2, 0, DRESSUP_CATEGORY_NAMES[i - 1], 17, colour=shade(colour, 0.45))
 
 
 def draw_bag_icon(ctx, n, w, h):
     colour = hexc(DRESSUP_CATEGORY_COLOURS[2])
-    card(ctx, w, h, colour)
-    size = int(min(w, h) - 16)
+    card(ctx, w, h, colour, radius=18)
+    size = int(min(w, h) - 14)
     kind, _, centre, span, under, over = DRESSUP_THUMBS[3]
     centre = (centre[0] + layers.position("bag", n)[0] - layers.position("bag", 0)[0],
               centre[1] + layers.position("bag", n)[1] - layers.position("bag", 0)[1]) if n == 6 else centre
     paint_surface(ctx, thumbnail("bag", n, centre, span, under, over, size), -size / 2, -size / 2 + 2, size, size)
-    badge(ctx, w / 2 - 17, -h / 2 + 17, n, r=13, ring=shade(colour, 0.5))
 
 
 # ---------------------------------------------------------------- backgrounds
 
 def pattern(ctx, kind, w, h, colour, seed):
     rng = random.Random(seed)
+
+    def count(n):  # as many per area as n on a 768 x 1024 picture
+        return int(round(n * w * h / (768.0 * 1024.0)))
     if kind == "dots":
         for y in range(int(-h / 2), int(h / 2) + 80, 80):
             for x in range(int(-w / 2), int(w / 2) + 80, 80):
                 circle(ctx, x + (40 if (y // 80) % 2 else 0), y, 12, fill=colour)
     elif kind == "stripes":
-        for x in range(int(-w / 2) - h, int(w / 2) + h, 90):
+        for x in range(int(-w / 2 - h), int(w / 2 + h), 90):
             polygon(ctx, [(x, -h / 2), (x + 40, -h / 2), (x + 40 + h * 0.5, h / 2), (x + h * 0.5, h / 2)], fill=colour)
     elif kind == "stars":
-        for _ in range(45):
+        for _ in range(count(45)):
             star(ctx, rng.uniform(-w / 2, w / 2), rng.uniform(-h / 2, h / 2), rng.uniform(10, 26), fill=colour)
     elif kind == "hearts":
-        for _ in range(40):
+        for _ in range(count(40)):
             heart(ctx, rng.uniform(-w / 2, w / 2), rng.uniform(-h / 2, h / 2), rng.uniform(20, 44), fill=colour)
     elif kind == "checks":
         for y in range(int(-h / 2), int(h / 2) + 96, 96):
@@ -270,7 +309,7 @@ def pattern(ctx, kind, w, h, colour, seed):
                 cx = x + (50 if (y // 120) % 2 else 0)
                 polygon(ctx, [(cx, y + 40), (cx + 26, y), (cx, y - 40), (cx - 26, y)], fill=colour)
     elif kind == "confetti":
-        for _ in range(160):
+        for _ in range(count(160)):
             x, y = rng.uniform(-w / 2, w / 2), rng.uniform(-h / 2, h / 2)
             ctx.save()
             ctx.translate(x, y)
@@ -278,7 +317,7 @@ def pattern(ctx, kind, w, h, colour, seed):
             rounded_rect(ctx, -9, -4, 18, 8, 3, fill=hsv(rng.uniform(0, 360), 0.5, 1.0, 0.7))
             ctx.restore()
     elif kind == "flowers":
-        for _ in range(30):
+        for _ in range(count(30)):
             flower(ctx, rng.uniform(-w / 2, w / 2), rng.uniform(-h / 2, h / 2), rng.uniform(16, 30), colour,
                    with_alpha(WHITE, 0.8))
     elif kind == "tiles":
@@ -287,7 +326,7 @@ def pattern(ctx, kind, w, h, colour, seed):
         for x in range(int(-w / 2), int(w / 2) + 64, 64):
             line(ctx, [(x, -h / 2), (x, h / 2)], colour, 3)
     elif kind == "bubbles":
-        for _ in range(40):
+        for _ in range(count(40)):
             circle(ctx, rng.uniform(-w / 2, w / 2), rng.uniform(-h / 2, h / 2), rng.uniform(10, 34),
                    stroke=colour, width=4)
 
@@ -316,31 +355,148 @@ def gradient_background(ctx, w, h, top, bottom, kind, pattern_colour, seed):
     pattern(ctx, kind, w, h, pattern_colour, seed)
 
 
+# The design area (768 x 1024 portrait, 1024 x 768 landscape) in a background's picture, which is
+# centred on it: points from the picture's centre, before the picture is drawn 1.25 times as tall.
+PORTRAIT_HALF = (384, 512)
+LANDSCAPE_HALF = (512, 384)
+
 # The title screen dims its background with a black layer at 50 of 255 that covers the design
-# area only; the squeezed screen shows 128 points more of the picture above and below it.
+# area only, and the squeezed screen shows more of the picture beyond it (above and below it on
+# the portrait screen, left and right of it on the landscape one).
 TITLE_DIMMING = 50 / 255.0
-DESIGN_HEIGHT = 1024
+TRIM = hexc("#ffd86b")
+TRIM_EDGE = hexc("#b06a1c")
+
+
+def picture_space(ctx, h):
+    """Undoes the 1.25 stretch: from here on y is in the picture's own points. Returns its height."""
+    ctx.scale(1, 1 / 1.25)
+    return h * 1.25
+
+
+def draw_title_frame(ctx, w, h):
+    """Outside both design areas the picture is dimmed as the layer dims the inside, so the screen is
+    one even colour; a golden trim runs along each edge of the dimming layer. A dimming layer's edge
+    at a fraction of a pixel always leaves a thin line of half-dimmed pixels; the trim, one colour
+    on both sides of the edge, hides it, and curtains hang beyond it."""
+    ctx.save()
+    h = picture_space(ctx, h)
+    (px, py), (lx, ly) = PORTRAIT_HALF, LANDSCAPE_HALF
+    rng = random.Random(7)
+
+    def outside():  # the bands beyond the design areas: above and below (portrait), beside (landscape)
+        for x, y, bw, bh in ((-w / 2, py, w, h / 2 - py), (-w / 2, -h / 2, w, h / 2 - py),
+                             (-w / 2, -ly, w / 2 - lx, 2 * ly), (lx, -ly, w / 2 - lx, 2 * ly)):
+            ctx.rectangle(x, y, bw, bh)
+
+    ctx.save()
+    outside()
+    ctx.clip()
+    curtain = hexc("#c2418f")
+    ctx.set_source_rgba(*curtain)
+    ctx.paint()
+    for x in range(int(-w / 2), int(w / 2), 40):   # the folds of the curtains
+        line(ctx, [(x + 20, -h / 2), (x + 20, h / 2)], with_alpha(shade(curtain, 1.3), 0.5), 14)
+    for _ in range(60):
+        star(ctx, rng.uniform(-w / 2, w / 2), rng.uniform(-h / 2, h / 2), rng.uniform(6, 12), fill=(1, 1, 1, 0.35))
+    ctx.restore()
+    # the trims, centred on the layer's edges
+    for y in (py, -py):
+        line(ctx, [(-w / 2, y), (w / 2, y)], TRIM_EDGE, 18)
+        line(ctx, [(-w / 2, y), (w / 2, y)], TRIM, 11)
+    for x in (lx, -lx):
+        line(ctx, [(x, -h / 2), (x, h / 2)], TRIM_EDGE, 18)
+        line(ctx, [(x, -h / 2), (x, h / 2)], TRIM, 11)
+    # bunting under the top trim (portrait): small flags in the title's colours
+    colours = [hexc(c) for c in ("#ff4fa0", "#ffd23f", "#8f7cff", "#25b5a8")]
+    for k, x in enumerate(range(-px + 10, px, 52)):
+        polygon(ctx, [(x, py - 9), (x + 44, py - 9), (x + 22, py - 55)], fill=colours[k % 4], stroke=WHITE, width=2.5)
+    outside()
+    ctx.set_source_rgba(0, 0, 0, TITLE_DIMMING)
+    ctx.fill()
+    ctx.restore()
+
+
+def draw_vanity(ctx, w, h):
+    """The lower part of level selection: a dressing table along the bottom with the salon's things."""
+    ctx.save()
+    h = picture_space(ctx, h)
+    top = -PORTRAIT_HALF[1] + 130      # the table top, 130 points above the bottom of the design area
+    ctx.set_source(vertical(ctx, top, -h / 2, hexc("#fff4fb"), hexc("#f3c6e2")))
+    ctx.rectangle(-w / 2, -h / 2, w, top + h / 2)
+    ctx.fill()
+    rounded_rect(ctx, -w / 2 - 10, top - 14, w + 20, 28, 12, fill=hexc("#ffffff"), stroke=hexc("#d2589a"), width=5)
+    for x in range(int(-w / 2) + 60, int(w / 2), 220):   # drawers with round knobs
+        rounded_rect(ctx, x, top - 150, 160, 100, 16, fill=hexc("#ffe3f1"), stroke=hexc("#e59cc5"), width=4)
+        ellipse(ctx, x + 80, top - 100, 10, 10, fill=hexc("#ffd23f"), stroke=hexc("#b0891c"), width=2)
+    # on the table: perfume, lipstick, a round mirror, nail polish, a flower pot, a comb (at both ends,
+    # where the level pictures leave the table free)
+    t = top + 14
+    # perfume bottle
+    rounded_rect(ctx, -360, t, 64, 80, 18, fill=hexc("#b9e6ff", 0.9), stroke=hexc("#3a8fd0"), width=4)
+    rounded_rect(ctx, -340, t + 80, 24, 20, 4, fill=hexc("#ffd23f"), stroke=hexc("#b0891c"), width=3)
+    circle(ctx, -328, t + 112, 12, fill=hexc("#ff7ab8"), stroke=hexc("#b0306a"), width=3)
+    # lipstick
+    rounded_rect(ctx, -272, t, 30, 50, 5, fill=hexc("#ffd23f"), stroke=hexc("#b0891c"), width=3)
+    polygon(ctx, [(-268, t + 50), (-246, t + 50), (-246, t + 82), (-268, t + 68)], fill=hexc("#e8306a"),
+            stroke=hexc("#8a1038"), width=3)
+    # round mirror on a stand
+    line(ctx, [(-440, t), (-440, t + 60)], hexc("#b0891c"), 8)
+    ellipse(ctx, -440, t + 110, 52, 52, fill=hexc("#ffd23f"), stroke=hexc("#b0891c"), width=4)
+    ellipse(ctx, -440, t + 110, 40, 40, fill=hexc("#dff6ff"))
+    line(ctx, [(-458, t + 120), (-440, t + 138)], (1, 1, 1, 0.9), 6)
+    # nail polish bottles
+    for k, c in enumerate(("#8f7cff", "#25b5a8", "#ff4fa0")):
+        x = 262 + k * 40
+        rounded_rect(ctx, x, t, 32, 40, 8, fill=hexc(c), stroke=shade(hexc(c), 0.6), width=3)
+        rounded_rect(ctx, x + 8, t + 40, 16, 30, 4, fill=hexc("#444455"))
+    # flower pot
+    polygon(ctx, [(400, t), (456, t), (466, t + 50), (390, t + 50)], fill=hexc("#f08a24"), stroke=hexc("#a0500c"),
+            width=3)
+    for dx, dy, c in ((-22, 96, "#ff6fb5"), (0, 120, "#ffd23f"), (24, 100, "#8f7cff")):
+        line(ctx, [(428, t + 50), (428 + dx, t + dy)], hexc("#3a9a3a"), 5)
+        flower(ctx, 428 + dx, t + dy, 20, hexc(c), WHITE)
+    # comb
+    rounded_rect(ctx, 190, t, 56, 12, 4, fill=hexc("#ff9fd0"), stroke=hexc("#b0306a"), width=2)
+    for x in range(194, 244, 8):
+        line(ctx, [(x, t + 12), (x, t + 30)], hexc("#ff9fd0"), 4)
+    ctx.restore()
 
 
 def draw_background(ctx, theme, item, w, h):
     key = theme + (str(item) if theme == "dressup" else "")
     top, bottom, kind, pcol = BACKGROUNDS[key]
     gradient_background(ctx, w, h, top, bottom, kind, pcol, seed=len(key))
-    if theme == "title" and h > DESIGN_HEIGHT:
-        # Dim the bands beyond the design area alike, so the screen is one even colour.
-        # Half a point out: the edge row, which the layer and the picture share, is not dimmed twice.
-        band = (h - DESIGN_HEIGHT) / 2 - 0.5
-        ctx.set_source_rgba(0, 0, 0, TITLE_DIMMING)
-        ctx.rectangle(-w / 2, DESIGN_HEIGHT / 2 + 0.5, w, band)
-        ctx.rectangle(-w / 2, -h / 2, w, band)
-        ctx.fill()
+    if theme == "title":
+        draw_title_frame(ctx, w, h)
+    elif theme == "levels":
+        draw_vanity(ctx, w, h)
+
+
+def draw_stage_floor(ctx, w, h, colour):
+    """The floor the girl stands on in the photo shoot, with a round spotlight under her feet."""
+    ctx.save()
+    h = picture_space(ctx, h)
+    floor = -PORTRAIT_HALF[1] + 110
+    ctx.set_source(vertical(ctx, floor, -h / 2, shade(colour, 0.9), shade(colour, 0.65)))
+    ctx.rectangle(-w / 2, -h / 2, w, floor + h / 2)
+    ctx.fill()
+    line(ctx, [(-w / 2, floor), (w / 2, floor)], with_alpha(WHITE, 0.7), 6)
+    # the feet stand at about (33, -480) from the picture's centre, drawn 1.25 times as tall
+    ctx.save()
+    ctx.translate(33, -478)
+    ctx.scale(1, 1 / 1.25)
+    ctx.set_source(radial(ctx, 0, 0, 170, (1, 1, 0.9, 0.8), (1, 1, 0.9, 0)))
+    ctx.arc(0, 0, 170, 0, 2 * math.pi)
+    ctx.fill()
+    ctx.restore()
+    ctx.restore()
 
 
 def draw_backdrop(ctx, n, w, h):
     top, bottom, kind = BACKDROPS[n - 1]
     gradient_background(ctx, w, h, top, bottom, kind, (1, 1, 1, 0.35), seed=n)
-    text(ctx, -w / 2 + 130, h / 2 - 330, str(n), 120, colour=(1, 1, 1, 0.5), outline=(0, 0, 0, 0.15),
-         outline_width=4)
+    draw_stage_floor(ctx, w, h, hexc(bottom))
 
 
 # ---------------------------------------------------------------- title and level selection
@@ -390,7 +546,12 @@ def draw_level_card(ctx, n, w, h):
     colour = hexc(code)
     rounded_rect(ctx, -w / 2 + 6, -h / 2 + 2, w - 12, h - 10, 40, fill=shade(colour, 0.6))
     rounded_rect(ctx, -w / 2 + 6, -h / 2 + 10, w - 12, h - 16, 40, fill=shade(colour, 1.75), stroke=colour, width=10)
-    size = 380
+    # a window onto the activity, with a sparkle in two corners
+    rounded_rect(ctx, -w / 2 + 40, -h / 2 + 130, w - 80, h - 180, 30, fill=WHITE, stroke=shade(colour, 1.3), width=6)
+    for x, y, r in ((w / 2 - 62, h / 2 - 62, 22), (-w / 2 + 62, -h / 2 + 160, 16)):
+        star(ctx, x, y, r, r * 0.45, fill=hexc("#ffd23f"), stroke=WHITE, width=3)
+    size = int(min(w - 100, h - 200))
+    cy = -h / 2 + 130 + (h - 180) / 2
     if n == 1:
         pic = thumbnail("spa_towel", 0, (347, 560), 640, [("head_base", 0), ("eyeballs", 1), ("face_over", 0),
                                                           ("face_pack", 1)], [], size)
@@ -400,17 +561,16 @@ def draw_level_card(ctx, n, w, h):
                                                      ("eyebrows", 0), ("lips_back", 0), ("lips", 1), ("blush", 2)],
                         [], size)
     elif n == 3:
-        pic = thumbnail("dress", 5, (350, 380), 1150, [("body", 0), ("shoes", 3)], [("bag", 2)], size)
+        pic = thumbnail("dress", 5, (350, 430), 1250, [("body", 0), ("shoes", 3)], [("bag", 2)], size)
     else:
         pic = None
         ctx.save()
-        ctx.translate(0, 50)
-        draw_button(ctx, "camera", 300, 300)
+        ctx.translate(0, cy)
+        draw_button(ctx, "camera", 280, 280)
         ctx.restore()
     if pic is not None:
-        paint_surface(ctx, pic, -size / 2, -size / 2 + 50, size, size)
-    text(ctx, 0, -h / 2 + 70, name, 62, colour=WHITE, outline=shade(colour, 0.6), outline_width=6)
-    badge(ctx, w / 2 - 50, h / 2 - 50, n, r=24, ring=shade(colour, 0.5))
+        paint_surface(ctx, pic, -size / 2, cy - size / 2, size, size)
+    text(ctx, 0, -h / 2 + 70, name, 64, colour=WHITE, outline=shade(colour, 0.6), outline_width=7)
 
 
 # ---------------------------------------------------------------- particle textures (white, tinted by the emitter)
