@@ -112,6 +112,7 @@ TEST(AssetCheck, CommittedPackPassesAndEachDamageInACopyIsReportedByName) {
               std::regex_replace(std::string(steam.begin(), steam.end()),
                                  std::regex(R"((<key>maxParticles</key>\s*<integer>)\d+)"), "$010"));
     fs::copy_file(pack / "MV_Blush1.png", pack / "MV_Lips2.png", fs::copy_options::overwrite_existing);
+    fs::copy_file(pack / "particle_spark.png", pack / "home.png", fs::copy_options::overwrite_existing);
     writeFile(pack / "notes.txt", "an artist's note\n");
 
     const AssetCheckReport after = salon_assets::checkAssetPack(manifest, pack.str());
@@ -135,6 +136,10 @@ TEST(AssetCheck, CommittedPackPassesAndEachDamageInACopyIsReportedByName) {
     EXPECT_EQ(std::pair(m.familyWidth, m.familyHeight),
               std::pair(lipsPicture->width(), lipsPicture->height()));
     EXPECT_EQ(m.sharing + 1, m.decoded);
+    ASSERT_EQ(after.smallTargets.size(), 1u);
+    EXPECT_EQ(after.smallTargets[0].file, "home.png");
+    EXPECT_EQ(std::pair(after.smallTargets[0].targetWidth, after.smallTargets[0].targetHeight),
+              std::pair(manifest.targets.at("home.png").width, manifest.targets.at("home.png").height));
 
     std::ostringstream out;
     salon_assets::printAssetCheckReport(after, out);
@@ -143,6 +148,7 @@ TEST(AssetCheck, CommittedPackPassesAndEachDamageInACopyIsReportedByName) {
          {"missing: [MV_Hair3.png]\n", "undecodable picture: [Drop.png] ",
           "undecodable sound: [Shower.mp3] the last frame is cut short",
           "undecodable sound: [camera.mp3] could not be decoded", "family mismatch: lips: [MV_Lips2.png] is ",
+          "small touch target: [home.png] is 32 x 32, while its place on the screen needs at least ",
           "broken particle description: [water1.plist] ",
           "broken particle description: [steam.plist] maxParticles: must be more than 0",
           "note: [notes.txt] is not in the manifest\n"}) {
@@ -150,8 +156,8 @@ TEST(AssetCheck, CommittedPackPassesAndEachDamageInACopyIsReportedByName) {
     }
     const std::string summary =
         "salon-assets: " + std::to_string(manifest.fileCount()) +
-        " files checked, 1 missing, 3 undecodable, 1 family mismatches, 2 broken particle "
-        "descriptions; 1 not in the manifest\n";
+        " files checked, 1 missing, 3 undecodable, 1 family mismatches, 1 small touch targets, 2 broken "
+        "particle descriptions; 1 not in the manifest\n";
     ASSERT_GE(text.size(), summary.size());
     EXPECT_EQ(text.substr(text.size() - summary.size()), summary);
 }
@@ -184,6 +190,35 @@ TEST(AssetCheck, FamiliesAreMeasuredAgainstTheirMajorityFrame) {
     EXPECT_EQ(std::pair(three.sharing, three.decoded), std::pair(size_t{2}, size_t{3}));
     EXPECT_EQ(tie.file, "e.png");
     EXPECT_EQ(std::tuple(tie.familyWidth, tie.familyHeight), std::tuple(5, 5));
+}
+
+TEST(AssetCheck, TouchTargetsMayBeLargerThanTheirTargetButNeverNarrowerOrLower) {
+    ScratchFolder folder;
+    AssetManifest manifest;
+    struct {
+        const char* name;
+        int width, height;
+        bool small;
+    } cases[] = {{"exact.png", 120, 96, false}, {"larger.png", 130, 100, false},
+                 {"narrow.png", 119, 96, true}, {"low.png", 120, 95, true},
+                 {"both.png", 64, 64, true},    {"untested.png", 8, 8, false}};
+    for (const auto& c : cases) {
+        manifest.pictures.push_back(c.name);
+        if (std::string(c.name) != "untested.png") manifest.targets[c.name] = {120, 96};
+        writePicture(folder / c.name, c.width, c.height);
+    }
+    manifest.pictures.push_back("gone.png"); // missing: reported as missing only
+    manifest.targets["gone.png"] = {120, 96};
+
+    const AssetCheckReport r = salon_assets::checkAssetPack(manifest, folder.str());
+    EXPECT_EQ(r.missing, std::vector<std::string>{"gone.png"});
+    std::vector<std::string> small;
+    for (const auto& t : r.smallTargets) {
+        small.push_back(t.file);
+        EXPECT_EQ(std::pair(t.targetWidth, t.targetHeight), std::pair(120, 96)) << t.file;
+    }
+    std::sort(small.begin(), small.end());
+    EXPECT_EQ(small, (std::vector<std::string>{"both.png", "low.png", "narrow.png"}));
 }
 
 // Runs the program; its exit code, and its standard output in `out`.

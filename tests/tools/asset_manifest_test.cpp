@@ -10,7 +10,8 @@ TEST(AssetManifest, ReadsNamesTexturesAndFamilies) {
     std::string error;
     const auto m = parseAssetManifest(R"({
         "format": 1,
-        "pictures": [{"name": "a.png", "size": [4, 4], "art": "x"}, {"name": "b.png"}, {"name": "dot.png"}],
+        "pictures": [{"name": "a.png", "size": [4, 4], "art": "x"}, {"name": "b.png", "target": [120, 96]},
+                     {"name": "dot.png"}],
         "sounds": [{"name": "tap.mp3", "loop": false}],
         "particles": [{"name": "p.plist", "texture": "dot.png"}, {"name": "embedded.plist"}],
         "families": {"pair": ["a.png", "b.png"]}
@@ -24,6 +25,8 @@ TEST(AssetManifest, ReadsNamesTexturesAndFamilies) {
     EXPECT_EQ(m->particles[1].texture, "");
     EXPECT_EQ(m->families.at("pair"), (std::vector<std::string>{"a.png", "b.png"}));
     EXPECT_EQ(m->fileCount(), 6u);
+    ASSERT_EQ(m->targets.size(), 1u);
+    EXPECT_EQ(std::pair(m->targets.at("b.png").width, m->targets.at("b.png").height), std::pair(120, 96));
 }
 
 TEST(AssetManifest, BrokenManifestsSayWhereAndWhy) {
@@ -47,6 +50,12 @@ TEST(AssetManifest, BrokenManifestsSayWhereAndWhy) {
         {R"({"format": 1, "pictures": [], "sounds": [], "particles": [{"name": "p.plist", "texture": "x.png"}],
             "families": {}})",
          "the texture \"x.png\" of \"p.plist\" is not one of the pictures"},
+        {R"({"format": 1, "pictures": [{"name": "a.png", "target": [120]}])" + tail,
+         "pictures[0].target: expected [width, height] in points above 0, found [120]"},
+        {R"({"format": 1, "pictures": [{"name": "a.png", "target": [120, 0]}])" + tail,
+         "pictures[0].target: expected [width, height] in points above 0"},
+        {R"({"format": 1, "pictures": [{"name": "a.png", "target": [120, 9.5]}])" + tail,
+         "pictures[0].target: expected [width, height] in points above 0"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -117,6 +117,17 @@ void checkFamilies(const AssetManifest& manifest, const std::map<std::string, Fr
     }
 }
 
+void checkTargets(const AssetManifest& manifest, const std::map<std::string, FrameSize>& sizes,
+                  AssetCheckReport& report) {
+    for (const auto& [name, target] : manifest.targets) {
+        auto it = sizes.find(name);
+        if (it == sizes.end()) continue; // missing or undecodable: reported already
+        const FrameSize frame = it->second;
+        if (frame.width < target.width || frame.height < target.height)
+            report.smallTargets.push_back({name, frame.width, frame.height, target.width, target.height});
+    }
+}
+
 void findExtraFiles(const AssetManifest& manifest, const std::string& folder, AssetCheckReport& report) {
     std::set<std::string> listed(manifest.pictures.begin(), manifest.pictures.end());
     listed.insert(manifest.sounds.begin(), manifest.sounds.end());
@@ -165,6 +176,7 @@ AssetCheckReport checkAssetPack(const AssetManifest& manifest, const std::string
     }
 
     checkFamilies(manifest, sizes, report);
+    checkTargets(manifest, sizes, report);
 
     // The particle loader caches its textures by name; what it cached from another folder (an
     // earlier check) must not stand in for this pack's pictures, and this pack's must not stay.
@@ -196,6 +208,11 @@ void printAssetCheckReport(const AssetCheckReport& report, std::ostream& out) {
             << ", while " << m.sharing << " of " << m.decoded << " pictures of the family are "
             << m.familyWidth << " x " << m.familyHeight << "\n";
     }
+    for (const auto& t : report.smallTargets) {
+        out << "small touch target: [" << t.file << "] is " << t.width << " x " << t.height
+            << ", while its place on the screen needs at least " << t.targetWidth << " x " << t.targetHeight
+            << "\n";
+    }
     for (const auto& p : report.brokenParticles) {
         out << "broken particle description: [" << p.file << "] " << p.why << "\n";
     }
@@ -209,7 +226,8 @@ std::string assetCheckSummary(const AssetCheckReport& report) {
                     std::to_string(report.missing.size()) + " missing, " +
                     std::to_string(report.undecodablePictures.size() + report.undecodableSounds.size()) +
                     " undecodable, " + std::to_string(report.familyMismatches.size()) +
-                    " family mismatches, " + std::to_string(report.brokenParticles.size()) +
+                    " family mismatches, " + std::to_string(report.smallTargets.size()) +
+                    " small touch targets, " + std::to_string(report.brokenParticles.size()) +
                     " broken particle descriptions";
     if (!report.extraFiles.empty())
         s += "; " + std::to_string(report.extraFiles.size()) + " not in the manifest";

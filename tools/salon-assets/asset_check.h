@@ -26,19 +26,27 @@ struct FamilyMismatch {
     size_t sharing, decoded;       // pictures that have the majority frame, of those that decode
 };
 
+/// A touch-target picture whose frame is smaller than the manifest's target for it.
+struct SmallTarget {
+    std::string file;
+    int width, height;             // the picture's frame
+    int targetWidth, targetHeight; // the smallest frame its place on the screen needs
+};
+
 struct AssetCheckReport {
     size_t filesChecked = 0;
     std::vector<std::string> missing;
     std::vector<AssetProblem> undecodablePictures;
     std::vector<AssetProblem> undecodableSounds;
     std::vector<FamilyMismatch> familyMismatches;
+    std::vector<SmallTarget> smallTargets;
     std::vector<AssetProblem> brokenParticles;
     /// Files in the folder that the manifest does not list: a note, not a fault.
     std::vector<std::string> extraFiles;
 
     bool clean() const {
         return missing.empty() && undecodablePictures.empty() && undecodableSounds.empty() &&
-               familyMismatches.empty() && brokenParticles.empty();
+               familyMismatches.empty() && smallTargets.empty() && brokenParticles.empty();
     }
 };
 
@@ -50,8 +58,9 @@ AssetCheckReport checkAssetPack(const AssetManifest& manifest, const std::string
 /// One line per problem ("missing: [file]", "undecodable picture: [file] why", ...), the notes,
 /// then the summary line.
 void printAssetCheckReport(const AssetCheckReport& report, std::ostream& out);
-/// "salon-assets: N files checked, N missing, N undecodable, N family mismatches, N broken
-/// particle descriptions", and the count of files the manifest does not list when there are any.
+/// "salon-assets: N files checked, N missing, N undecodable, N family mismatches, N small touch
+/// targets, N broken particle descriptions", and the count of files the manifest does not list when there are
+/// any.
 std::string assetCheckSummary(const AssetCheckReport& report);
 
 } // namespace salon_assets

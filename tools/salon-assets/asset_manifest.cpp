@@ -1,5 +1,6 @@
 #include "tools/salon-assets/asset_manifest.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -28,6 +29,16 @@ std::string text(const json& value, const std::string& where) {
     return value.get<std::string>();
 }
 
+// A touch target's smallest frame: [width, height] in whole points above 0.
+AssetManifest::Target target(const json& value, const std::string& where) {
+    const bool ok = value.is_array() && value.size() == 2 &&
+                    std::all_of(value.begin(), value.end(),
+                                [](const json& v) { return v.is_number_integer() && v.get<int64_t>() > 0; });
+    if (!ok)
+        throw ManifestError{where + ": expected [width, height] in points above 0, found " + value.dump()};
+    return {value[0].get<int>(), value[1].get<int>()};
+}
+
 // Calls `each(entry, where)` for every object of the list `key`.
 template <typename Each> void forEachEntry(const json& root, const char* key, Each each) {
     const json& list = member(root, key, "manifest");
@@ -50,8 +61,10 @@ AssetManifest readManifest(const json& root) {
         if (!names.insert(name).second) throw ManifestError{where + ": \"" + name + "\" is listed twice"};
         return name;
     };
-    forEachEntry(root, "pictures",
-                 [&](const json& e, const std::string& w) { m.pictures.push_back(add(e, w)); });
+    forEachEntry(root, "pictures", [&](const json& e, const std::string& w) {
+        m.pictures.push_back(add(e, w));
+        if (e.contains("target")) m.targets[m.pictures.back()] = target(e["target"], w + ".target");
+    });
     forEachEntry(root, "sounds", [&](const json& e, const std::string& w) { m.sounds.push_back(add(e, w)); });
     forEachEntry(root, "particles", [&](const json& e, const std::string& w) {
         AssetManifest::Particle p{add(e, w), {}};
