@@ -5,6 +5,7 @@
 #include "MainScreen.h"
 #include "MakeupView.h"
 #include "PhotoShoot.h"
+#include "SpaView.h"
 #include "StandInScreen.h"
 #include "engine/scene/scene.h"
 
@@ -15,6 +16,8 @@ engine::RefPtr<engine::Scene> createSceneOf(SceneKind kind) {
         return MainScreen::createScene();
     case SceneKind::LevelSelection:
         return LevelScreen::createScene();
+    case SceneKind::Spa:
+        return SpaView::createScene();
     case SceneKind::Makeup:
         return MakeupView::createScene();
     case SceneKind::Dressup:
