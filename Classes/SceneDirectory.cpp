@@ -6,10 +6,9 @@
 #include "MakeupView.h"
 #include "PhotoShoot.h"
 #include "SpaView.h"
-#include "StandInScreen.h"
 #include "engine/scene/scene.h"
 
-// One line per screen as it is written; the others open a stand-in with the same frame.
+// One line per screen.
 engine::RefPtr<engine::Scene> createSceneOf(SceneKind kind) {
     switch (kind) {
     case SceneKind::Title:
@@ -24,7 +23,6 @@ engine::RefPtr<engine::Scene> createSceneOf(SceneKind kind) {
         return DressupView::createScene();
     case SceneKind::PhotoShoot:
         return PhotoShoot::createScene();
-    default:
-        return StandInScreen::createScene(kind);
     }
+    return {};
 }

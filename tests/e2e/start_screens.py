@@ -46,8 +46,7 @@ def check_headless(salon, extra, tmp, name, screen, back_to):
     if not scenes:
         return [f"{name}: no scene ran"]
     first_index, first = scenes[0]
-    stand_in = f"log StandInScreen: {screen} is not built yet"
-    if first != screen and not (first == "StandInScreen" and any(stand_in in line for line in trace)):
+    if first != screen:
         failures.append(f"{name}: the first scene is {first}, expected {screen}")
     if not trace[first_index].startswith("0.000 "):
         failures.append(f"{name}: the first scene starts late: {trace[first_index]}")
