@@ -7,7 +7,9 @@
 // asset names (platform/assets.h). Volumes and gains are 0..1, pan -1 (left) to 1 (right).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -48,5 +50,11 @@ public:
 /// Why a sound file cannot be had before decoding it: "" when it exists, else "the name leaves
 /// the asset folder" or "not found".
 std::string soundFileProblem(const std::string& file);
+
+/// What is wrong with a sound file's bytes, found without a decoder, the same way by every
+/// backend and the asset checker: "" when nothing is; "the file is empty (0 bytes)"; for an MP3
+/// "not a whole MP3 file: " and where its frame chain breaks (audio/mp3_structure.h), since the
+/// decoder plays a cut file up to its cut and says nothing.
+std::string soundContentProblem(const std::string& file, const std::vector<uint8_t>& bytes);
 
 } // namespace engine

@@ -2,12 +2,24 @@
 
 #include <algorithm>
 
+#include "engine/platform/assets.h"
+
 namespace engine {
 
 RecordingAudioBackend::RecordingAudioBackend() : voices_(kInitialVoices) {}
 
 bool RecordingAudioBackend::checkFile(const std::string& file, std::string* error) {
     std::string problem = soundFileProblem(file);
+    if (problem.empty()) {
+        // Read and checked once per name; a missing file is looked for again (it may come).
+        auto it = checked_.find(file);
+        if (it == checked_.end()) {
+            std::optional<std::vector<uint8_t>> bytes = readAsset(file);
+            it =
+                checked_.emplace(file, bytes ? soundContentProblem(file, *bytes) : "could not be read").first;
+        }
+        problem = it->second;
+    }
     if (problem.empty()) return true;
     if (error) *error = std::move(problem);
     return false;
@@ -36,11 +48,20 @@ int RecordingAudioBackend::playEffect(const std::string& file, bool loop, float 
                                       std::string* error) {
     if (!checkFile(file, error)) return -1;
     auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.busy; });
-    if (free == voices_.end()) {
+    if (free == voices_.end() && voices_.size() + kVoicesAddedWhenFull <= kMaxVoices) {
         voices_.resize(voices_.size() + kVoicesAddedWhenFull);
         free = voices_.end() - kVoicesAddedWhenFull;
     }
-    *free = {file, loop, pitch, pan, gain, true, false};
+    if (free == voices_.end()) {
+        for (auto v = voices_.begin(); v != voices_.end(); ++v) {
+            if (!v->loop && (free == voices_.end() || v->started < free->started)) free = v;
+        }
+        if (free == voices_.end()) {
+            if (error) *error = "no free voice (" + std::to_string(kMaxVoices) + " looping sounds play)";
+            return -1;
+        }
+    }
+    *free = {file, loop, pitch, pan, gain, true, false, ++playsStarted_};
     return static_cast<int>(free - voices_.begin());
 }
 

@@ -4,11 +4,16 @@
 // and one record per voice with the effect's file, loop flag, pitch, pan, gain and pause state.
 // Voices are handed out like the SDL2_mixer backend hands out channels (the lowest free one,
 // more added when all are busy). A sound never ends by itself: a test ends it with finishVoice.
-// A file is refused like a real backend refuses it when it is missing or its name leaves the
-// asset folder; its contents are not decoded.
+// The books stay bounded in a long run all the same: at kMaxVoices voices, all busy, the
+// one-shot sound started longest ago is taken as ended (a real one would be long over) and its
+// voice reused; with only looping sounds there, the new one is refused ("no free voice").
+// A file is refused like a real backend refuses it: missing, its name leaving the asset folder,
+// or its bytes failing the same check (audio_backend.h: soundContentProblem), done once per name.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
@@ -29,7 +34,11 @@ public:
         float pitch = 1.0f, pan = 0.0f, gain = 1.0f;
         bool busy = false;
         bool paused = false;
+        uint64_t started = 0; // the order in which the sounds were started
     };
+
+    /// Voices the books hold at most.
+    static constexpr int kMaxVoices = 64;
 
     RecordingAudioBackend();
 
@@ -59,12 +68,15 @@ public:
     void finishVoice(int voice);
 
 private:
-    static bool checkFile(const std::string& file, std::string* error);
+    bool checkFile(const std::string& file, std::string* error);
 
     Music music_;
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
     std::vector<Voice> voices_;
+    uint64_t playsStarted_ = 0;
+    // What the content check found, by file name ("" when the file is good).
+    std::unordered_map<std::string, std::string> checked_;
 };
 
 } // namespace engine

@@ -27,7 +27,7 @@ bool readSound(const std::string& file, std::vector<uint8_t>* bytes, std::string
     std::optional<std::vector<uint8_t>> data;
     if (problem.empty()) {
         data = readAsset(file);
-        if (!data) problem = "could not be read";
+        problem = data ? soundContentProblem(file, *data) : "could not be read";
     }
     if (!problem.empty()) {
         if (error) *error = std::move(problem);
@@ -177,7 +177,7 @@ std::unique_ptr<AudioBackend> openSdlAudioBackend(std::string* error) {
 
 std::string soundDecodeProblem(const std::vector<uint8_t>& bytes) {
     if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) return "the audio device is not open";
-    if (bytes.empty()) return "empty file";
+    if (bytes.empty()) return "the file is empty (0 bytes)";
     std::string why;
     Mix_Chunk* chunk = decodeChunk(bytes, &why);
     if (!chunk) return why;

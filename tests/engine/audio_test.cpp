@@ -188,6 +188,42 @@ TEST_P(AudioIdRules, UnplayableFilesAreLoggedOnceAndTheirIdsDoNothing) {
     EXPECT_EQ(logs.count("AudioEngine: [missing-music.mp3] not found"), 1u);
 }
 
+TEST_P(AudioIdRules, ABrokenSoundIsOneClearLineWithItsNameAsEffectAndAsMusic) {
+    // Checked the same way with or without a sound card: headless runs heard nothing wrong here.
+    const std::string toneText = salon_test::readFile(std::string(SALON_SOURCE_DIR) + "/tests/data/tone.mp3");
+    const std::vector<uint8_t> tone(toneText.begin(), toneText.end());
+    ASSERT_GT(tone.size(), 100u);
+    const struct {
+        const char* file;
+        std::vector<uint8_t> bytes;
+        const char* line;
+    } cases[] = {
+        {"empty.mp3", {}, "AudioEngine: [empty.mp3] the file is empty (0 bytes)"},
+        {"cut.mp3",
+         {tone.begin(), tone.end() - 30},
+         "AudioEngine: [cut.mp3] not a whole MP3 file: the last frame is cut short"},
+        {"text.mp3",
+         {'n', 'o', ' ', 's', 'o', 'u', 'n', 'd'},
+         "AudioEngine: [text.mp3] not a whole MP3 file: no MPEG audio frame"},
+    };
+    for (const auto& c : cases)
+        assets.write(c.file, c.bytes);
+    salon_test::LogCapture logs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        logs.lines.clear();
+        EXPECT_FALSE(playing(audio->playEffect(c.file)));
+        audio->playEffect(c.file, true);
+        audio->playBackgroundMusic(c.file, true);
+        ASSERT_EQ(logs.lines.size(), 1u) << (logs.lines.empty() ? "" : logs.lines.back());
+        EXPECT_EQ(logs.lines[0].rfind(c.line, 0), 0u) << logs.lines[0];
+    }
+    assets.write("tone.mp3", tone);
+    logs.lines.clear();
+    EXPECT_TRUE(playing(audio->playEffect("tone.mp3", true)));
+    EXPECT_TRUE(logs.lines.empty()) << logs.lines.front();
+}
+
 TEST_P(AudioIdRules, EveryCallWritesItsTraceLine) {
     salon_test::TraceCatcher trace;
     audio->playBackgroundMusic("long.wav", true);
@@ -274,6 +310,32 @@ TEST_F(AudioTest, RecordingKeepsLoopFlagsParametersPausesAndVolumes) {
 
 // --- SDL2_mixer on the dummy driver ---------------------------------------------------------
 
+TEST_F(AudioTest, RecordingBooksStayBoundedInALongRun) {
+    // Its sounds never end by themselves; a long run of taps must not grow its voices for ever.
+    AudioEngine* audio = AudioEngine::getInstance();
+    auto* rec = dynamic_cast<RecordingAudioBackend*>(audio->getBackend());
+    ASSERT_NE(rec, nullptr);
+    const uint32_t music = audio->playEffect("long.wav", true);
+    uint32_t last = 0;
+    for (int i = 0; i < 10000; ++i)
+        last = audio->playEffect("short.wav");
+    EXPECT_EQ(rec->voices().size(), static_cast<size_t>(RecordingAudioBackend::kMaxVoices));
+    EXPECT_TRUE(audio->isEffectPlaying(music)) << "a looping sound is not taken for ended";
+    EXPECT_TRUE(audio->isEffectPlaying(last));
+    EXPECT_FALSE(audio->isEffectPlaying(last - RecordingAudioBackend::kMaxVoices + 1))
+        << "the one-shot sound started longest ago has ended";
+    EXPECT_TRUE(audio->isEffectPlaying(last - RecordingAudioBackend::kMaxVoices + 2));
+
+    // Only looping sounds: the next is refused rather than one of them cut.
+    audio->stopAllEffects();
+    for (int i = 0; i < RecordingAudioBackend::kMaxVoices; ++i)
+        audio->playEffect("long.wav", true);
+    salon_test::LogCapture logs;
+    EXPECT_FALSE(audio->isEffectPlaying(audio->playEffect("short.wav")));
+    EXPECT_EQ(logs.count("AudioEngine: [short.wav] no free voice"), 1u);
+    EXPECT_EQ(rec->busyVoiceCount(), RecordingAudioBackend::kMaxVoices);
+}
+
 class SdlAudioTest : public AudioTest {
 protected:
     void SetUp() override {
@@ -329,7 +391,7 @@ TEST_F(SdlAudioTest, Mp3PlaysAsEffectAndAsMusic) {
     const uint32_t broken = audio->playEffect("broken.mp3");
     audio->playEffect("broken.mp3");
     EXPECT_FALSE(audio->isEffectPlaying(broken));
-    EXPECT_EQ(logs.count("AudioEngine: [broken.mp3] could not be decoded"), 1u);
+    EXPECT_EQ(logs.count("AudioEngine: [broken.mp3] not a whole MP3 file"), 1u);
 }
 
 TEST_F(AudioTest, WithoutAnAudioDeviceTheGameRunsOnSilently) {

@@ -143,8 +143,11 @@ void GameHarness::addPicture(const std::string& name, int width, int height) {
 }
 
 void GameHarness::addSound(const std::string& name) {
-    std::ofstream file(assetDir() / name, std::ios::binary);
-    file << "ID3";
+    // A real MP3: the recording audio checks a sound's frames as the mixer's backend does.
+    std::error_code ec;
+    std::filesystem::copy_file(std::filesystem::path(SALON_SOURCE_DIR) / "tests" / "data" / "tone.mp3",
+                               assetDir() / name, std::filesystem::copy_options::overwrite_existing, ec);
+    ASSERT_FALSE(ec) << name << ": " << ec.message();
 }
 
 void GameHarness::addCommonSounds() {

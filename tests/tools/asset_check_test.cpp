@@ -146,8 +146,9 @@ TEST(AssetCheck, CommittedPackPassesAndEachDamageInACopyIsReportedByName) {
     const std::string text = out.str();
     for (const char* line :
          {"missing: [MV_Hair3.png]\n", "undecodable picture: [Drop.png] ",
-          "undecodable sound: [Shower.mp3] the last frame is cut short",
-          "undecodable sound: [camera.mp3] could not be decoded", "family mismatch: lips: [MV_Lips2.png] is ",
+          "undecodable sound: [Shower.mp3] not a whole MP3 file: the last frame is cut short",
+          "undecodable sound: [camera.mp3] not a whole MP3 file: no MPEG audio frame",
+          "family mismatch: lips: [MV_Lips2.png] is ",
           "small touch target: [home.png] is 32 x 32, while its place on the screen needs at least ",
           "broken particle description: [water1.plist] ",
           "broken particle description: [steam.plist] maxParticles: must be more than 0",

@@ -4,7 +4,6 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -17,7 +16,6 @@
 #include "engine/particles/particle_loader.h"
 #include "engine/platform/assets.h"
 #include "engine/scene/texture_cache.h"
-#include "tools/salon-assets/mp3_structure.h"
 
 namespace salon_assets {
 
@@ -51,21 +49,14 @@ public:
         if (!backend_) error_ = "no sound decoder: the audio device did not open (" + error_ + ")";
     }
 
+    // What the game's backends find first, then what the decoder says.
     std::string problem(const std::string& file, const std::vector<uint8_t>& bytes) const {
         if (!error_.empty()) return error_;
-        std::string why = engine::soundDecodeProblem(bytes);
-        if (why.empty() && isMp3(file)) why = mp3StructureProblem(bytes);
-        return why;
+        std::string why = engine::soundContentProblem(file, bytes);
+        return why.empty() ? engine::soundDecodeProblem(bytes) : why;
     }
 
 private:
-    static bool isMp3(const std::string& file) {
-        if (file.size() < 4) return false;
-        std::string ext = file.substr(file.size() - 4);
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-        return ext == ".mp3";
-    }
-
     std::unique_ptr<engine::AudioBackend> backend_;
     std::string error_;
 };

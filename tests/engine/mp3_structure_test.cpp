@@ -3,11 +3,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "tools/salon-assets/mp3_structure.h"
+#include "engine/audio/mp3_structure.h"
 
 namespace {
 
-using salon_assets::mp3StructureProblem;
+using engine::mp3StructureProblem;
 
 std::vector<uint8_t> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,9 +1,9 @@
-#include "tools/salon-assets/mp3_structure.h"
+#include "engine/audio/mp3_structure.h"
 
 #include <cstring>
 #include <optional>
 
-namespace salon_assets {
+namespace engine {
 
 namespace {
 
@@ -173,4 +173,4 @@ std::string mp3StructureProblem(const std::vector<uint8_t>& b) {
     return {};
 }
 
-} // namespace salon_assets
+} // namespace engine
