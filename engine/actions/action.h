@@ -41,8 +41,8 @@ public:
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
     /// The inner action the next step will run (an action made of others; null for the rest).
-    /// A frame over a scene too big for the caches follows these links a little ahead of the
-    /// steps and asks the memory for each action before it is needed.
+    /// The action manager notes these links after each step and, in the next frame over a scene
+    /// too big for the caches, asks the memory for them before they are needed.
     const Action* getRunningInner() const { return runningInner_; }
 
 protected:

@@ -1,6 +1,5 @@
 #include "engine/actions/action_manager.h"
 
-#include <algorithm>
 #include <cassert>
 
 #include "engine/base/log.h"
@@ -8,24 +7,19 @@
 namespace engine {
 
 namespace {
-// Asks the memory for the cache lines of the first `bytes` of an object (moves, scales, fades,
-// eases and sequences are at most 136 bytes); objects are not aligned to lines, so that can be
-// four lines. Always inlined: to the compiler a function that only prefetches has no effect,
-// and it drops calls to it.
-[[gnu::always_inline]] inline void prefetchObject(const void* object, size_t bytes = 136) {
+// How many entries ahead update asks the memory for a node and the actions it ran last frame.
+constexpr size_t kReadAhead = 16;
+// Asks the memory for the first three cache lines of an object: an action is at most 136 bytes,
+// and what actions touch of a node (position, scale, angles, opacity, the dirty flag) lies in its
+// first bytes. Asking for memory that has been freed meanwhile costs nothing but the asking.
+// Always inlined: to the compiler a function that only prefetches has no effect, and it drops
+// calls to it.
+[[gnu::always_inline]] inline void readAhead(const void* object) {
     const char* p = static_cast<const char*>(object);
-    for (size_t at = 0; at < bytes; at += 64)
-        __builtin_prefetch(p + at);
-    __builtin_prefetch(p + bytes - 1);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+    __builtin_prefetch(p + 128);
 }
-
-// How many entries ahead update asks the memory for the top of each action tree (and its node),
-// then for each level further down.
-constexpr int kPrefetchDepth = 2;
-constexpr size_t kPrefetchAhead[kPrefetchDepth + 1] = {32, 16, 6};
-// What actions touch of a node (position, scale, angles, opacity, the dirty flag) lies in its
-// first bytes.
-constexpr size_t kNodeHotBytes = 64;
 } // namespace
 
 ActionManager::~ActionManager() {
@@ -47,14 +41,6 @@ const ActionManager::Entry* ActionManager::find(const Node* target) const {
     return it == index_.end() ? nullptr : &entries_[it->second];
 }
 
-void ActionManager::Entry::tidy() {
-    std::erase_if(more, [](const RefPtr<Action>& a) { return !a; });
-    if (!first && !more.empty()) {
-        first = std::move(more.front());
-        more.erase(more.begin());
-    }
-}
-
 void ActionManager::retire(Entry& entry) {
     index_.erase(entry.target);
     entry.target = nullptr;
@@ -69,40 +55,12 @@ void ActionManager::addAction(RefPtr<Action> action, Node* target, bool paused) 
         return;
     }
     auto [it, added] = index_.try_emplace(target, entries_.size());
-    if (added) entries_.push_back(Entry{target, {}, {}, paused});
-    const size_t at = it->second;
-    entries_[at].paused = paused; // a target's actions all wait or all run, with the target
+    if (added) entries_.push_back(Entry{target, paused, {}});
+    Entry& e = entries_[it->second];
+    e.paused = paused; // a node's actions all wait or all run, with the node
     action->startWithTarget(target);
     if (updating_) startedDuringUpdate_.insert(action.get());
-    Entry& e = entries_[at];
-    if (e.empty()) {
-        e.first = std::move(action);
-    } else {
-        e.more.push_back(std::move(action));
-    }
-}
-
-RefPtr<Action> ActionManager::take(Entry& e, const std::function<bool(const Action&)>& match) {
-    for (size_t i = 0; i < e.slots(); ++i) {
-        RefPtr<Action>& a = e.slot(i);
-        if (a && match(*a)) {
-            RefPtr<Action> taken = std::move(a);
-            a.reset();
-            return taken;
-        }
-    }
-    return {};
-}
-
-void ActionManager::removeAction(Action* action) {
-    if (!action) return;
-    Entry* e = find(action->getOriginalTarget());
-    if (!e) return;
-    // Held while it stops: stop() may run code that drops the last other reference.
-    if (RefPtr<Action> taken = take(*e, [action](const Action& a) { return &a == action; })) {
-        taken->stop();
-        discard(std::move(taken));
-    }
+    e.actions.push_back(std::move(action));
 }
 
 void ActionManager::discard(RefPtr<Action> action) {
@@ -111,37 +69,47 @@ void ActionManager::discard(RefPtr<Action> action) {
     if (updating_) removedDuringUpdate_.push_back(std::move(action));
 }
 
-void ActionManager::removeActionByTag(int tag, Node* target) {
-    Entry* e = find(target);
-    if (!e) return;
-    if (RefPtr<Action> taken = take(*e, [tag](const Action& a) { return a.getTag() == tag; })) {
-        taken->stop();
-        discard(std::move(taken));
+void ActionManager::stopFirst(Entry& e, const std::function<bool(const Action&)>& match) {
+    for (RefPtr<Action>& slot : e.actions) {
+        if (slot && match(*slot)) {
+            // Held while it stops: stop() may run code that drops the last other reference.
+            RefPtr<Action> taken = std::move(slot);
+            slot.reset();
+            taken->stop();
+            discard(std::move(taken));
+            return;
+        }
     }
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    if (Entry* e = find(action->getOriginalTarget()))
+        stopFirst(*e, [action](const Action& a) { return &a == action; });
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    if (Entry* e = find(target)) stopFirst(*e, [tag](const Action& a) { return a.getTag() == tag; });
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* e = find(target);
     if (!e) return;
-    RefPtr<Action> first = std::move(e->first);
-    std::vector<RefPtr<Action>> more = std::move(e->more);
-    e->first.reset();
-    e->more.clear();
+    std::vector<RefPtr<Action>> actions = std::move(e->actions);
+    e->actions.clear();
     retire(*e); // an update in progress sees the entry gone and stops stepping it
-    if (first) first->stop();
-    for (auto& a : more) {
+    for (auto& a : actions) {
         if (a) a->stop();
     }
-    discard(std::move(first));
-    for (auto& a : more)
+    for (auto& a : actions)
         discard(std::move(a));
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    const Entry* e = find(target);
-    if (!e) return nullptr;
-    for (size_t i = 0; i < e->slots(); ++i) {
-        if (const auto& a = e->slot(i); a && a->getTag() == tag) return a.get();
+    if (const Entry* e = find(target)) {
+        for (const auto& a : e->actions) {
+            if (a && a->getTag() == tag) return a.get();
+        }
     }
     return nullptr;
 }
@@ -150,9 +118,8 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     const Entry* e = find(target);
     if (!e) return 0;
     size_t n = 0;
-    for (size_t i = 0; i < e->slots(); ++i) {
-        if (const auto& a = e->slot(i); a && !a->isDone()) ++n;
-    }
+    for (const auto& a : e->actions)
+        n += a && !a->isDone() ? 1 : 0;
     return n;
 }
 
@@ -167,8 +134,8 @@ void ActionManager::resumeTarget(Node* target) {
 size_t ActionManager::actionCount() const {
     size_t n = 0;
     for (const Entry& e : entries_) {
-        for (size_t i = 0; i < e.slots(); ++i)
-            n += e.slot(i) ? 1 : 0;
+        for (const auto& a : e.actions)
+            n += a ? 1 : 0;
     }
     return n;
 }
@@ -187,25 +154,6 @@ void ActionManager::compact() {
     retired_ = 0;
 }
 
-[[gnu::always_inline]] inline void ActionManager::prefetchAhead(size_t i, size_t end) const {
-    // A big scene does not fit the caches. Each action tree is a chain of objects, and each
-    // link's address is known only once the object before it is in: ask for the top of the
-    // tree and the node far ahead, and for each link further down a little closer.
-    if (i + kPrefetchAhead[0] < end) {
-        const Entry& e = entries_[i + kPrefetchAhead[0]];
-        if (e.first) prefetchObject(e.first.get());
-        if (e.target) prefetchObject(e.target, kNodeHotBytes);
-    }
-    for (int depth = 1; depth <= kPrefetchDepth; ++depth) {
-        const size_t at = i + kPrefetchAhead[depth];
-        if (at >= end) continue;
-        const Action* a = entries_[at].first.get();
-        for (int k = 0; k < depth && a; ++k)
-            a = a->getRunningInner();
-        if (a) prefetchObject(a);
-    }
-}
-
 void ActionManager::update(float dt) {
     assert(!updating_ && "ActionManager::update called from inside an action");
     updating_ = true;
@@ -213,28 +161,43 @@ void ActionManager::update(float dt) {
     // which can move the entries in memory, or end its own node's actions.
     const size_t targetCount = entries_.size();
     for (size_t i = 0; i < targetCount; ++i) {
-        prefetchAhead(i, targetCount);
+        if (i + kReadAhead < targetCount) {
+            const Entry& ahead = entries_[i + kReadAhead];
+            readAhead(ahead.target);
+            readAhead(ahead.actions.data());
+            for (const void* a : ahead.stepped)
+                readAhead(a);
+        }
         Node* const target = entries_[i].target;
         if (!target || entries_[i].paused) continue;
-        const size_t slots = entries_[i].slots();
-        for (size_t j = 0; j < slots && entries_[i].target == target; ++j) {
+        // Actions this node's own steps start land after these and wait for the next update.
+        const size_t count = entries_[i].actions.size();
+        for (size_t j = 0; j < count; ++j) {
             // Not held here: whatever removes it during its step keeps it until the update ends.
-            Action* action = entries_[i].slot(j).get();
+            Action* action = entries_[i].actions[j].get();
             if (!action) continue;
             if (!startedDuringUpdate_.empty() && startedDuringUpdate_.contains(action)) continue;
             action->step(dt);
             Entry& e = entries_[i];
             if (e.target != target) break; // the node's actions were stopped (or the node destroyed)
-            if (e.slot(j).get() == action && action->isDone()) {
-                RefPtr<Action> finished = std::move(e.slot(j));
+            if (e.actions[j].get() == action && action->isDone()) {
+                RefPtr<Action> finished = std::move(e.actions[j]);
                 finished->stop();
                 discard(std::move(finished));
             }
         }
         Entry& e = entries_[i];
         if (e.target != target) continue;
-        if (!e.first || !e.more.empty()) e.tidy();
-        if (e.empty()) retire(e);
+        std::erase_if(e.actions, [](const RefPtr<Action>& a) { return !a; });
+        if (e.actions.empty()) {
+            retire(e);
+            continue;
+        }
+        const Action* a = e.actions.front().get();
+        for (const void*& slot : e.stepped) {
+            slot = a;
+            a = a ? a->getRunningInner() : nullptr;
+        }
     }
     updating_ = false;
     startedDuringUpdate_.clear();

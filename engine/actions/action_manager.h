@@ -45,32 +45,26 @@ public:
     size_t actionCount() const;
 
 private:
-    // A target's actions in the order they were started; a stopped action leaves a null slot
-    // until update tidies it. The first is kept in the entry itself (most nodes run one action
-    // at a time), so a frame over many nodes is a walk over this array and the actions.
+    // A node with actions: all of them together, in the order they were started. A stopped
+    // action leaves a null slot until the node's turn in update tidies it away.
     struct Entry {
-        Node* target = nullptr; // null once the target has no actions left
-        RefPtr<Action> first;
-        std::vector<RefPtr<Action>> more;
+        Node* target = nullptr; // null once the node has no actions left
         bool paused = false;
-
-        size_t slots() const { return 1 + more.size(); }
-        RefPtr<Action>& slot(size_t i) { return i == 0 ? first : more[i - 1]; }
-        const RefPtr<Action>& slot(size_t i) const { return i == 0 ? first : more[i - 1]; }
-        bool empty() const { return !first && more.empty(); }
-        /// Drops the null slots, keeping the order.
-        void tidy();
+        std::vector<RefPtr<Action>> actions;
+        // The node's first action and the ones inside it that its last step ran. A scene too big
+        // for the caches makes a frame wait on memory at each link of the chain from an entry to
+        // its actions; update asks for these a few entries ahead, so the waits overlap.
+        const void* stepped[3] = {};
     };
     Entry* find(const Node* target);
     const Entry* find(const Node* target) const;
-    /// Takes the first action that matches out of its slot.
-    static RefPtr<Action> take(Entry& entry, const std::function<bool(const Action&)>& match);
-    /// Forgets the entry's target; update skips it and compaction drops it.
-    void retire(Entry& entry);
-    void compact();
+    /// Takes the first action that matches out of its slot, stops it and drops it.
+    void stopFirst(Entry& entry, const std::function<bool(const Action&)>& match);
     /// Drops an action taken out of its slot, or keeps it until the update is over.
     void discard(RefPtr<Action> action);
-    void prefetchAhead(size_t i, size_t end) const;
+    /// Forgets the entry's node; update skips it and compaction drops it.
+    void retire(Entry& entry);
+    void compact();
 
     // Dense, in order of arrival, so that a frame is one pass over memory; the index finds a
     // node's entry for the calls that come from the node.
