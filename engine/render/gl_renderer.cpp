@@ -226,6 +226,7 @@ GLRenderer::Variant GLRenderer::tintOf(const Quad* quads, uint32_t count) {
     // Premultiplied white at opacity a is (a, a, a, a).
     bool white = true;
     for (uint32_t q = 0; q < count; ++q) {
+        if (quads[q].empty()) continue;
         for (const Vertex& v : quads[q].corners) {
             const Color4B c = v.color;
             if (c.r != c.a || c.g != c.a || c.b != c.a) return Variant::Tinted;
@@ -244,6 +245,7 @@ bool GLRenderer::samplesTexelCentres(const Texture& texture, const Quad* quads, 
     const float sx = pixelsPerPointX_, sy = pixelsPerPointY_;
     const auto tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
     for (uint32_t q = 0; q < count; ++q) {
+        if (quads[q].empty()) continue;
         const Vertex& bl = quads[q].corners[0];
         const Vertex& br = quads[q].corners[1];
         const Vertex& tl = quads[q].corners[2];
@@ -280,6 +282,7 @@ bool GLRenderer::coversOpaquely(const DrawCommand& first, const Quad* quads, uin
     if (first.programState || !(first.blend == BlendFunc::alphaPremultiplied())) return false;
     if (first.texture && !first.texture->isOpaque()) return false;
     for (uint32_t q = 0; q < count; ++q) {
+        if (quads[q].empty()) continue;
         for (const Vertex& v : quads[q].corners) {
             if (v.color.a != 255) return false;
         }
@@ -418,21 +421,16 @@ uint32_t GLRenderer::drawQueue(const RenderQueue& queue) {
     uint32_t pointerBase = 0;
     bool pointersSet = false;
     uint32_t next = 0; // first quad of the next command in the uploaded stream
-    size_t i = 0;
-    while (i < commands.size()) {
-        const DrawCommand& first = commands[i];
+    for (size_t i = 0; i < commands.size();) {
+        const DrawCommand* lead = nullptr;
+        const size_t end = queue.batchEnd(i, &lead);
         uint32_t start = next, count = 0;
-        size_t j = i;
-        for (; j < commands.size(); ++j) {
-            const DrawCommand& c = commands[j];
-            if (c.texture != first.texture || c.programState != first.programState ||
-                !(c.blend == first.blend))
-                break;
-            count += c.quadCount;
-        }
+        for (; i < end; ++i)
+            count += commands[i].quadCount;
         next += count;
-        i = j;
-        if (count == 0) continue;
+        if (!lead || count == 0) continue;
+        // The run's quads that draw nothing are drawn with it: they cover no pixel.
+        const DrawCommand& first = *lead;
 
         const Variant variant = first.texture ? tintOf(source + start, count) : Variant::Solid;
         ProgramInfo* program = useProgramState(first.programState, variant);

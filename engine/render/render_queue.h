@@ -2,9 +2,10 @@
 //
 // Nodes append quads during Node::visit; a renderer then draws the commands sorted by global
 // z-order (stable, so tree order decides within one global z), batching neighbouring commands
-// that share texture, program state and blend function into one draw call.
+// that share texture, program state and blend function into one draw call (batchEnd).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct Vertex {
 /// Corners in the order bottom-left, bottom-right, top-left, top-right (two triangles 0-1-2, 2-1-3).
 struct Quad {
     Vertex corners[4];
+    /// Whether both triangles have no area (a node at scale 0, or squeezed flat).
+    bool empty() const;
 };
 
 struct DrawCommand {
@@ -46,6 +49,13 @@ public:
     Quad* addQuads(float globalZ, Texture* texture, ProgramState* program, BlendFunc blend, uint32_t count);
 
     const std::vector<DrawCommand>& commands() const { return commands_; }
+    /// The commands from `begin` that one draw call covers: a run of commands with the texture,
+    /// program state and blend function of its first command that draws anything (`*lead`, null
+    /// when none does). Commands that draw nothing (no quads, or quads of no area: nodes at
+    /// scale 0) join whatever run they are in. Returns the end of the run.
+    size_t batchEnd(size_t begin, const DrawCommand** lead) const;
+    /// Whether the command's quads cover no pixel.
+    bool drawsNothing(const DrawCommand& command) const;
     const std::vector<Quad>& quads() const { return quads_; }
     /// Stable sort of the commands by global z-order.
     void sortByGlobalZ();

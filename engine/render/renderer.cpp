@@ -4,14 +4,10 @@ namespace engine {
 
 uint32_t countBatches(const RenderQueue& queue) {
     uint32_t batches = 0;
-    const DrawCommand* prev = nullptr;
-    for (const DrawCommand& c : queue.commands()) {
-        if (c.quadCount == 0) continue;
-        if (!prev || prev->texture != c.texture || prev->programState != c.programState ||
-            !(prev->blend == c.blend)) {
-            ++batches;
-        }
-        prev = &c;
+    for (size_t i = 0; i < queue.commands().size();) {
+        const DrawCommand* lead = nullptr;
+        i = queue.batchEnd(i, &lead);
+        if (lead) ++batches;
     }
     return batches;
 }

@@ -44,6 +44,40 @@ TEST_F(BatchingTest, EachTextureChangeCostsOneDrawCall) {
     EXPECT_EQ(renderer_->drawCalls(), 3u);
 }
 
+TEST_F(BatchingTest, NodesThatDrawNothingJoinTheRunAroundThem) {
+    // Hidden items at scale 0 stand between the shown ones in a panel: they cover no pixel, so
+    // they must not cost draw calls, nor give their picture to the run they are in.
+    auto a = solid(4, 4, {255, 0, 0, 255}, "a"), b = solid(4, 4, {0, 255, 0, 255}, "b");
+    const struct {
+        const char* order; // a, b: shown; x: b at scale 0; y: b squeezed flat across
+        uint32_t drawCalls;
+    } cases[] = {
+        {"axa", 1}, {"xxaxyxa", 1}, {"axxb", 2}, {"xxx", 0}, {"axbxa", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        scene_->removeAllChildren();
+        float x = 5;
+        for (const char* p = c.order; *p; ++p, x += 10) {
+            auto s = Sprite::createWithTexture(*p == 'a' ? a.get() : b.get());
+            s->setPosition(x, 50);
+            if (*p == 'x') s->setScale(0);
+            if (*p == 'y') s->setScaleX(0);
+            scene_->addChild(s);
+        }
+        frame();
+        EXPECT_EQ(renderer_->drawCalls(), c.drawCalls);
+        EXPECT_EQ(countBatches(Director::getInstance()->getRenderQueue()), c.drawCalls);
+        x = 5;
+        for (const char* p = c.order; *p; ++p, x += 10) {
+            const Color4B shown = *p == 'a'   ? Color4B{255, 0, 0, 255}
+                                  : *p == 'b' ? Color4B{0, 255, 0, 255}
+                                              : Color4B{0, 0, 0, 255};
+            EXPECT_TRUE(near(pixelAt(x, 50), shown)) << "at " << x;
+        }
+    }
+}
+
 TEST_F(BatchingTest, MoreQuadsThanSixteenBitIndicesReachAreSplitAcrossDrawCalls) {
     // 20,000 solid quads of one state: 16,384 fit one ES 2.0 draw call, the rest need a second.
     const int n = 20000;
