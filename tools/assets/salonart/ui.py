@@ -493,10 +493,36 @@ def draw_stage_floor(ctx, w, h, colour):
     ctx.restore()
 
 
+def draw_fairy_lights(ctx, w, h, seed):
+    """Two strings of coloured bulbs sagging across the top of a backdrop."""
+    ctx.save()
+    h = picture_space(ctx, h)
+    colours = [hexc(c) for c in ("#ff4fa0", "#ffd23f", "#4fc3f7", "#7ed957", "#b388ff")]
+    for k, (y0, sag, span) in enumerate(((560, 60, 440), (600, 45, 330))):
+        points = []
+        for i in range(-w // 2, w // 2 + 1, 8):
+            t = ((i + w / 2) % (2 * span)) / (2 * span)
+            points.append((i, y0 - sag * math.sin(math.pi * t)))
+        line(ctx, points, with_alpha(hexc("#5a4a6a"), 0.8), 3)
+        for j, (x, y) in enumerate(points[::7]):
+            c = colours[(j + k * 2 + seed) % len(colours)]
+            ctx.save()
+            ctx.translate(x, y - 12)
+            ctx.scale(1, 1.25)
+            ctx.set_source(radial(ctx, 0, 0, 22, with_alpha(c, 0.55), with_alpha(c, 0.0)))
+            ctx.arc(0, 0, 22, 0, 2 * math.pi)
+            ctx.fill()
+            ellipse(ctx, 0, 0, 7, 9, fill=c, stroke=shade(c, 0.6), width=1.5)
+            ctx.restore()
+            rounded_rect(ctx, x - 4, y - 6, 8, 7, 2, fill=hexc("#5a4a6a"))
+    ctx.restore()
+
+
 def draw_backdrop(ctx, n, w, h):
     top, bottom, kind = BACKDROPS[n - 1]
     gradient_background(ctx, w, h, top, bottom, kind, (1, 1, 1, 0.35), seed=n)
     draw_stage_floor(ctx, w, h, hexc(bottom))
+    draw_fairy_lights(ctx, w, h, n)
 
 
 # ---------------------------------------------------------------- title and level selection
