@@ -1,6 +1,6 @@
 // Drawing speed: one frame of many small sprites, by our GL renderer and by SDL2's own
 // SDL_Renderer (its GLES2 driver, batching on), both on Mesa's software rasteriser in an SDL
-// offscreen window; and a frame shaped like the makeup scene, ours only. Each iteration ends
+// offscreen window (the game's own screens are in scene_bench.cpp). Each iteration ends
 // with glFinish, so the time is the whole frame's. Counter draw_calls: GL draw calls per frame
 // (ours from the renderer; SDL's counted by a thin GL library SDL loads, see glcount/).
 #include <benchmark/benchmark.h>
@@ -83,40 +83,6 @@ const Frame& manySmall() {
         std::shuffle(order.begin(), order.end(), rng);
         for (int i = 0; i < 100; ++i)
             f.sprites[static_cast<size_t>(order[static_cast<size_t>(i)])].opacity = 128;
-        return f;
-    }();
-    return frame;
-}
-
-// Like the makeup scene: a full-screen background, a big figure, face details, two panels of
-// item pictures and their icons, some dimmed; 170 sprites from 120 pictures, each picture its
-// own texture, in the order a scene would add them.
-const Frame& makeupLike() {
-    static const Frame frame = [] {
-        Frame f;
-        std::mt19937 rng(77);
-        f.pictures.push_back(makePicture(768, 1024, rng, false)); // background, opaque
-        f.pictures.push_back(makePicture(460, 900, rng));         // figure
-        std::uniform_int_distribution<int> face(60, 260), item(80, 160), icon(40, 90);
-        for (int i = 0; i < 30; ++i)
-            f.pictures.push_back(makePicture(face(rng), face(rng), rng));
-        for (int i = 0; i < 48; ++i)
-            f.pictures.push_back(makePicture(item(rng), item(rng), rng));
-        for (int i = 0; i < 40; ++i)
-            f.pictures.push_back(makePicture(icon(rng), icon(rng), rng));
-        std::uniform_real_distribution<float> x(60, kW - 60), y(60, kH - 60);
-        f.sprites.push_back({0, kW / 2.0f, kH / 2.0f, 255});
-        f.sprites.push_back({1, kW / 2.0f, kH / 2.0f + 60, 255});
-        for (int i = 2; i < 120; ++i) {
-            const uint8_t opacity = i >= 80 && (rng() % 4 == 0) ? 150 : 255;
-            f.sprites.push_back({i, x(rng), y(rng), opacity});
-            // Icons come in small runs (stars, hearts, locks beside the items).
-            if (i >= 80 && f.sprites.size() < 170 && rng() % 2 == 0)
-                f.sprites.push_back({i, x(rng), y(rng), 255});
-        }
-        std::uniform_int_distribution<int> any(2, 119);
-        while (f.sprites.size() < 170)
-            f.sprites.push_back({any(rng), x(rng), y(rng), 255});
         return f;
     }();
     return frame;
@@ -208,9 +174,6 @@ void drawOurs(benchmark::State& state, const Frame& frame) {
 void BM_RenderOurs(benchmark::State& state) {
     drawOurs(state, manySmall());
 }
-void BM_FrameMakeupLike(benchmark::State& state) {
-    drawOurs(state, makeupLike());
-}
 
 // SDL samples its textures with nearest filtering unless told otherwise; the linear run filters
 // as ours does where a picture is not pixel for pixel on the screen. On llvmpipe nearly all of a
@@ -279,4 +242,3 @@ void BM_RenderSdlLinear(benchmark::State& state) {
 BENCHMARK(BM_RenderOurs)->Name("Render/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderSdl)->Name("Render/sdl")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderSdlLinear)->Name("Render/sdl-linear")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FrameMakeupLike)->Name("Frame/makeup-like")->Unit(benchmark::kMillisecond)->UseRealTime();
