@@ -28,6 +28,8 @@ public:
     /// Size in points (pictures are drawn one pixel per design point).
     Size contentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     const std::string& name() const { return name_; }
+    /// Bytes of the picture as RGBA8: what it takes on either side once decoded or uploaded.
+    size_t byteSize() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4; }
     /// Premultiplied RGBA8, first row at the top; empty for render targets or after the GPU
     /// backend released the CPU copy.
     const std::vector<uint8_t>& pixels() const { return pixels_; }

@@ -9,12 +9,15 @@
 #include <nlohmann/json.hpp>
 #include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "engine/particles/particle_system.h"
 #include "engine/platform/decimal.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "engine/scene/texture_cache.h"
 
 namespace engine {
 
@@ -106,6 +109,34 @@ Json nodeJson(const Entry& e, int parentIndex) {
     return j;
 }
 
+// The pictures of the cache that `node` and everything under it show, each once.
+void collectPictures(const Node& node, const TextureCache& cache, std::unordered_set<const Texture*>& out) {
+    const Texture* texture = nullptr;
+    if (auto* sprite = dynamic_cast<const Sprite*>(&node))
+        texture = sprite->getTexture();
+    else if (auto* particles = dynamic_cast<const ParticleSystem*>(&node))
+        texture = particles->getTexture();
+    if (texture && cache.holds(texture)) out.insert(texture);
+    for (const Node* child : node.getChildren())
+        collectPictures(*child, cache, out);
+}
+
+Json texturesJson(const Scene* scene) {
+    const TextureCache& cache = *TextureCache::getInstance();
+    std::unordered_set<const Texture*> shown;
+    if (scene) collectPictures(*scene, cache, shown);
+    size_t screenBytes = 0;
+    for (const Texture* t : shown)
+        screenBytes += t->byteSize();
+    const TextureCache::Usage usage = cache.usage();
+    Json j;
+    j["count"] = usage.count;
+    j["cpu_bytes"] = usage.cpuBytes;
+    j["gpu_bytes"] = usage.gpuBytes;
+    j["screen_bytes"] = screenBytes;
+    return j;
+}
+
 } // namespace
 
 std::string nodeClassName(const Node& node) {
@@ -143,6 +174,7 @@ std::string dumpScene(const Scene* scene) {
     for (const Entry& e : entries)
         nodes.push_back(nodeJson(e, e.parent ? index.at(e.parent) : -1));
     dump["nodes"] = std::move(nodes);
+    dump["textures"] = texturesJson(scene);
     return dump.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 

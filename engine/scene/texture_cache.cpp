@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/base/log.h"
 #include "engine/platform/assets.h"
@@ -144,6 +145,32 @@ void TextureCache::removeUnusedTextures() {
         // A name that failed keeps its placeholder, so the failure stays logged only once.
         return !t->isPlaceholder() && t->referenceCount() == 1;
     });
+}
+
+TextureCache::Usage TextureCache::usage() const {
+    Usage u;
+    std::unordered_set<const Texture*> seen;
+    for (const auto& [name, texture] : textures_) {
+        if (!seen.insert(texture.get()).second) continue;
+        ++u.count;
+        u.cpuBytes += texture->pixels().size();
+        if (texture->gpuHandle) u.gpuBytes += texture->byteSize();
+    }
+    return u;
+}
+
+bool TextureCache::holds(const Texture* texture) const {
+    return std::any_of(textures_.begin(), textures_.end(),
+                       [texture](const auto& kv) { return kv.second.get() == texture; });
+}
+
+std::vector<std::string> TextureCache::pictureFiles() const {
+    std::vector<std::string> files;
+    for (const auto& [name, texture] : textures_) {
+        if (!texture->isPlaceholder() && name == texture->name()) files.push_back(name);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 void TextureCache::removeAllTextures() {

@@ -34,6 +34,21 @@ public:
     void removeAllTextures();
     size_t textureCount() const { return textures_.size(); }
 
+    /// What the cache holds: distinct textures, and their bytes on the CPU side (decoded
+    /// pixels) and on the GPU side (uploaded copies, RGBA8).
+    struct Usage {
+        size_t count = 0;
+        size_t cpuBytes = 0;
+        size_t gpuBytes = 0;
+    };
+    Usage usage() const;
+    /// Whether this texture is one the cache holds (pictures, not render targets or textures
+    /// made in memory by their owner).
+    bool holds(const Texture* texture) const;
+    /// The file names of the pictures held (not pictures decoded from memory), sorted: what the
+    /// screens built since the cache was emptied loaded, less what was released since.
+    std::vector<std::string> pictureFiles() const;
+
     /// The shared placeholder picture.
     Texture* placeholder();
 

@@ -107,7 +107,10 @@ class MainScreen : public salon_test::demo::PlayLayer {};
 
 TEST_F(SceneDumpTest, TheSceneIsNamedAfterItsLayer) {
     EXPECT_EQ(engine::sceneTraceName(stage.scene.get()), "PlayLayer");
-    EXPECT_EQ(engine::dumpScene(nullptr), R"({"scene":null,"nodes":[]})");
+    const Json none = Json::parse(engine::dumpScene(nullptr));
+    EXPECT_EQ(none["scene"], nullptr);
+    EXPECT_EQ(none["nodes"], Json::array());
+    EXPECT_EQ(none["textures"]["screen_bytes"], 0);
 
     // A game subclass reports its own class name, without namespaces, and its engine type.
     game::screens::MainScreen screen;
