@@ -13,7 +13,7 @@ SALON_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     default-jdk-headless
     xvfb xauth
-    libstb-dev
+    libstb-dev libtiff-dev
     python3
 )
 

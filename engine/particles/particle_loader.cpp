@@ -335,7 +335,7 @@ Texture* loadParticleTexture(const std::string& descriptionFile, const ParticleS
                 return nullptr;
             }
         }
-        Texture* texture = cache->addImageFromMemory(*bytes, key);
+        Texture* texture = cache->addImageFromMemory(*bytes, key, PictureFormats::PngOrTiff);
         if (!texture) fail(problem, "textureImageData: not a picture that decodes (PNG or TIFF expected)");
         return texture;
     }

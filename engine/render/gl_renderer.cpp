@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <type_traits>
 #include <variant>
@@ -107,6 +108,12 @@ std::string infoLog(GLuint object, void (*getiv)(GLuint, GLenum, GLint*),
     return text;
 }
 
+std::string hex(GLenum value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%x", value);
+    return text;
+}
+
 // One line for the log: the driver's message with its line breaks folded.
 std::string oneLine(std::string s) {
     for (char& c : s) {
@@ -119,6 +126,10 @@ std::string oneLine(std::string s) {
 
 GLuint compile(GLenum type, const std::string& source, std::string* error) {
     GLuint shader = glCreateShader(type);
+    if (!shader) {
+        *error = "glCreateShader failed (GL error 0x" + hex(glGetError()) + ")";
+        return 0;
+    }
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
@@ -140,6 +151,10 @@ GLRenderer::GLRenderer() {
     Texture::gpuRelease = &GLRenderer::releaseTexture;
     Program::gpuRelease = &GLRenderer::releaseProgram;
     Program::uploadMatrix3 = &GLRenderer::uploadMatrix3;
+
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    Texture::setMaxSize(maxTexture);
 
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
@@ -181,6 +196,7 @@ GLRenderer::~GLRenderer() {
     if (g_active == this) {
         g_active = nullptr;
         Texture::gpuRelease = nullptr;
+        Texture::setMaxSize(0);
         Program::gpuRelease = nullptr;
         Program::uploadMatrix3 = nullptr;
     }
@@ -492,6 +508,9 @@ bool GLRenderer::buildProgram(Program& program) {
     GLuint name = 0;
     if (vs && fs) {
         name = glCreateProgram();
+        if (!name) error = "glCreateProgram failed (GL error 0x" + hex(glGetError()) + ")";
+    }
+    if (name) {
         glAttachShader(name, vs);
         glAttachShader(name, fs);
         glBindAttribLocation(name, kPosition, "a_position");
@@ -630,11 +649,15 @@ void GLRenderer::ensureTexture(Texture& texture) {
     glBindTexture(GL_TEXTURE_2D, name);
     boundTexture_ = name;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const auto& pixels = texture.pixels();
-    const bool hasPixels =
-        pixels.size() >= static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.height()) * 4;
+    while (glGetError() != GL_NO_ERROR) {
+    } // what is left from before is not this upload's
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 hasPixels ? pixels.data() : nullptr);
+                 texture.pixelsForUpload());
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+        log("GLRenderer: picture [%s] of %d x %d pixels could not be uploaded (GL error 0x%x)",
+            texture.name().c_str(), texture.width(), texture.height(), error);
+    }
+    texture.uploaded();
     // Linear filtering and clamping without mipmaps: any picture size is valid in ES 2.0.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

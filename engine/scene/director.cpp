@@ -10,6 +10,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/gl_view.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/texture_cache.h"
 #include "engine/scheduler/scheduler.h"
 
 namespace engine {
@@ -103,12 +104,17 @@ void Director::setNextScene() {
         startScene(runningScene_.get());
         return;
     }
-    if (outgoing) {
-        outgoing->onExit();
-        outgoing->cleanup();
-    }
+    if (outgoing) dropScene(std::move(outgoing));
     startScene(runningScene_.get());
     runningScene_->onEnterTransitionDidFinish();
+}
+
+void Director::dropScene(RefPtr<Scene> scene) {
+    scene->onExit();
+    scene->cleanup();
+    scene.reset();
+    // The pictures only the scene that went used go with it.
+    TextureCache::getInstance()->removeUnusedTextures();
 }
 
 void Director::updateTransition(float dt) {
@@ -121,10 +127,7 @@ void Director::finishTransition() {
     fading_ = false;
     RefPtr<Scene> outgoing = std::move(outgoingScene_);
     outgoingScene_.reset();
-    if (outgoing) {
-        outgoing->onExit();
-        outgoing->cleanup();
-    }
+    if (outgoing) dropScene(std::move(outgoing));
     if (runningScene_) runningScene_->onEnterTransitionDidFinish();
 }
 
@@ -177,6 +180,8 @@ void Director::end() {
 // --- Drawing -------------------------------------------------------------------------------
 
 void Director::drawScene() {
+    // The pictures asked for since the last frame, decoded together.
+    TextureCache::getInstance()->preload();
     queue_.clear();
     const Size win = getWinSize();
     float black = 0.0f; // opacity of the fade's black veil, 0..1

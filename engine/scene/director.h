@@ -106,6 +106,8 @@ private:
     void finishTransition();
     void drawScene();
     void startScene(Scene* scene);
+    /// Takes a scene off the stage for good and lets the pictures only it used go.
+    void dropScene(RefPtr<Scene> scene);
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;

@@ -118,12 +118,21 @@ void Sprite::draw(RenderQueue& queue, const AffineTransform& transform) {
     if (!texture_ || contentSize_.empty() || displayedOpacity_ == 0) return;
     const float tw = static_cast<float>(texture_->width()), th = static_cast<float>(texture_->height());
     if (tw <= 0 || th <= 0) return;
+    // Drawn before the director had the pictures decoded (into a canvas, say): now, then.
+    if (texture_->isPending()) TextureCache::getInstance()->preload();
 
-    // Texture coordinates of the rectangle: v grows downwards, from the picture's top row.
+    // Texture coordinates of the rectangle: v grows downwards, from the picture's top row. The
+    // picture may lie in a rectangle of a shared page: its pixels are mapped there.
+    Texture* drawn = texture_->drawTexture();
+    const Rect where = texture_->pageRect();
+    const float pw = static_cast<float>(drawn->width()), ph = static_cast<float>(drawn->height());
+    const float sx = where.size.width / tw, sy = where.size.height / th;
     const float rw = rectRotated_ ? rect_.size.height : rect_.size.width;
     const float rh = rectRotated_ ? rect_.size.width : rect_.size.height;
-    float left = rect_.origin.x / tw, right = (rect_.origin.x + rw) / tw;
-    float top = rect_.origin.y / th, bottom = (rect_.origin.y + rh) / th;
+    float left = (where.origin.x + rect_.origin.x * sx) / pw,
+          right = (where.origin.x + (rect_.origin.x + rw) * sx) / pw;
+    float top = (where.origin.y + rect_.origin.y * sy) / ph,
+          bottom = (where.origin.y + (rect_.origin.y + rh) * sy) / ph;
 
     // uv of the corners bottom-left, bottom-right, top-left, top-right.
     float u[4], v[4];
@@ -166,7 +175,7 @@ void Sprite::draw(RenderQueue& queue, const AffineTransform& transform) {
                         static_cast<uint8_t>(displayedColor_.b * a / 255), a};
     const float w = contentSize_.width, h = contentSize_.height;
     const Vec2 local[4] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
-    Quad* q = queue.addQuads(globalZOrder_, texture_.get(), programState_.get(), blend_, 1);
+    Quad* q = queue.addQuads(globalZOrder_, drawn, programState_.get(), blend_, 1);
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = transform.apply(local[i]);
         q->corners[i] = {p.x, p.y, u[i], v[i], color};

@@ -1,8 +1,18 @@
-// TextureCache: pictures decoded once by file name (SDL2_image), shared by every sprite.
+// TextureCache: pictures by file name, shared by every sprite.
 //
-// A missing or undecodable picture is logged once ("TextureCache: [file] ...") and replaced by a
-// small visible placeholder (a magenta and white checkerboard), so a sprite is never without a
-// picture. Decoding needs no GPU; the GPU backend uploads a texture the first time it is drawn.
+// Asking for a picture reads its file and checks its header (format and size), so the sprite
+// knows its size at once; the pixels come before the next frame is drawn, when preload()
+// decodes every picture asked for since the last time, in parallel, and packs them into atlas
+// pages: the pictures a screen asks for while it is built share a few textures. The GPU
+// backend uploads a page on the main thread the first time it is drawn, and the decoded copy
+// is dropped then (a page or a picture is decoded again from its files when it must be
+// uploaded again). After a scene change, removeUnusedTextures drops the pictures no screen
+// uses any more; a page that lost some of its pictures gives the others up, and they are
+// decoded again and packed with what comes next, so no page is kept for a few pictures.
+//
+// A missing, refused or undecodable picture is logged once ("TextureCache: [file] ...") and
+// replaced by a small visible placeholder (a magenta and white checkerboard), so a sprite is
+// never without a picture. Decoding needs no GPU.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +22,7 @@
 
 #include "engine/base/ref.h"
 #include "engine/render/texture.h"
+#include "engine/scene/picture_decoder.h"
 
 namespace engine {
 
@@ -21,25 +32,38 @@ public:
     /// Releases every texture; the next getInstance starts empty.
     static void destroyInstance();
 
-    /// The picture by asset name, decoded on first use; the placeholder when it cannot be had.
+    /// The picture by asset name (PNG), read on first use; the placeholder when it cannot be
+    /// had. Its pixels come with the next preload.
     Texture* addImage(const std::string& file);
-    /// Decodes a picture held in memory (PNG, TIFF, ...) and caches it under `key`. Returns null
-    /// when the bytes do not decode (nothing is logged: the caller knows what it was loading).
-    Texture* addImageFromMemory(const std::vector<uint8_t>& bytes, const std::string& key);
+    /// Decodes a picture held in memory now and caches it under `key`. Returns null when the
+    /// bytes do not decode, with the reason in `why` (nothing is logged: the caller knows what
+    /// it was loading).
+    Texture* addImageFromMemory(const std::vector<uint8_t>& bytes, const std::string& key,
+                                PictureFormats formats = PictureFormats::Png, std::string* why = nullptr);
     Texture* getTextureForKey(const std::string& key) const;
     /// Whether the picture was found and decoded (false for a placeholder).
     bool isLoaded(const std::string& file) const;
-    /// Drops every texture nothing but the cache holds.
+
+    /// Decodes the pictures asked for since the last preload, on several threads, and packs
+    /// them into atlas pages. The director calls it before it draws a frame.
+    void preload();
+    /// Asks for these pictures and decodes them now.
+    void preload(const std::vector<std::string>& files);
+
+    /// Drops every picture nothing but the cache holds, and frees the pages that lost some of
+    /// their pictures (what is still used in them is decoded again at the next preload). The
+    /// director calls it after each scene change.
     void removeUnusedTextures();
     void removeAllTextures();
     size_t textureCount() const { return textures_.size(); }
 
-    /// What the cache holds: distinct textures, and their bytes on the CPU side (decoded
-    /// pixels) and on the GPU side (uploaded copies, RGBA8).
+    /// What the cache holds: pictures, and the bytes of the textures they are drawn from, on
+    /// the CPU side (decoded pixels) and on the GPU side (uploaded copies, RGBA8).
     struct Usage {
         size_t count = 0;
         size_t cpuBytes = 0;
         size_t gpuBytes = 0;
+        size_t pages = 0; // atlas pages among those textures
     };
     Usage usage() const;
     /// Whether this texture is one the cache holds (pictures, not render targets or textures
@@ -52,13 +76,27 @@ public:
     /// The shared placeholder picture.
     Texture* placeholder();
 
+    /// The longest side of an atlas page (smaller when the GPU's textures are).
+    static constexpr int kPageSize = 2048;
+
 private:
     TextureCache() = default;
-    std::unordered_map<std::string, RefPtr<Texture>> textures_;
+    struct Entry {
+        RefPtr<Texture> texture;
+        bool file = false; // asked for by file name
+    };
+    struct Pending {
+        Texture* picture; // held by its entry
+        std::vector<uint8_t> bytes;
+    };
+    /// Puts a picture that failed to decode on the placeholder, logged once.
+    void showPlaceholder(Texture& picture, const std::string& why);
+
+    std::unordered_map<std::string, Entry> textures_;
+    std::vector<Pending> pending_;
+    // The pages made, with how many pictures each was made with.
+    std::unordered_map<const Texture*, size_t> pages_;
     RefPtr<Texture> placeholder_;
 };
-
-/// Decodes a picture file held in memory into a texture; null (with `error` set) on failure.
-RefPtr<Texture> decodePicture(const std::vector<uint8_t>& bytes, const std::string& name, std::string* error);
 
 } // namespace engine

@@ -373,7 +373,8 @@ TEST_F(ParticlesTest, EmbeddedPngAndTiffPicturesLoadGzippedOrPlain) {
         EXPECT_EQ(t->width(), 4);
         EXPECT_EQ(t->height(), 6);
         // First pixel opaque red; last pixel white at half alpha, premultiplied.
-        const auto& px = t->pixels();
+        ASSERT_NE(t->pixels(), nullptr);
+        const std::vector<uint8_t> px(t->pixels(), t->pixels() + t->cpuBytes());
         EXPECT_EQ((std::vector<uint8_t>(px.begin(), px.begin() + 4)), (std::vector<uint8_t>{255, 0, 0, 255}));
         EXPECT_NEAR(px[px.size() - 4], 128, 1);
         EXPECT_EQ(px[px.size() - 1], 128);

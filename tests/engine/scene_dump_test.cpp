@@ -7,6 +7,7 @@
 
 #include "engine/actions/action.h"
 #include "engine/scene/sprite.h"
+#include "picture_folder.h"
 #include "platform_support.h"
 
 namespace {
@@ -130,6 +131,30 @@ TEST_F(SceneDumpTest, TheSceneIsNamedAfterItsLayer) {
     bare->addChild(engine::ColorLayer::create({0, 0, 0, 255}));
     bare->addChild(demo::PlayLayer::create());
     EXPECT_EQ(engine::sceneTraceName(bare.get()), "ColorLayer");
+}
+
+TEST_F(SceneDumpTest, TexturesCountWhatIsHeldAgainstWhatTheScreenShows) {
+    engine::testing::PictureFolder pictures;
+    pictures.picture("MS_a.png", 20, 10, {255, 0, 0, 128});
+    pictures.picture("MS_b.png", 30, 10, {0, 255, 0, 128});
+    pictures.picture("MS_gone.png", 40, 40, {0, 0, 255, 128});
+    add(stage.layer, engine::Sprite::create("MS_a.png"), 0);
+    add(stage.layer, engine::Sprite::create("MS_a.png"), 0);
+    Node* b = add(stage.layer, engine::Sprite::create("MS_b.png"), 0);
+    Node* gone = add(stage.layer, engine::Sprite::create("MS_gone.png"), 0);
+    stage.run();
+    stage.director->tick(1.0f / 60.0f);
+    gone->removeFromParent(); // still held by the cache until the next scene change
+    b->setVisible(false);     // hidden, but the screen still uses it
+
+    const Json t = dump()["textures"];
+    EXPECT_EQ(t["count"], 3);
+    EXPECT_EQ(t["screen_bytes"], (20 * 10 + 30 * 10) * 4);
+    // No GPU here: the decoded pages stay on the CPU side, all three pictures in one page.
+    EXPECT_EQ(t["gpu_bytes"], 0);
+    const size_t held = t["cpu_bytes"];
+    EXPECT_GE(held, size_t{(20 * 10 + 30 * 10 + 40 * 40) * 4});
+    EXPECT_LE(held, size_t{(20 * 10 + 30 * 10 + 40 * 40) * 4 * 3 / 2});
 }
 
 } // namespace
