@@ -149,15 +149,15 @@ tap 718 238
 wait 1.5
 down 59 70
 move 150 300
-move 248 557
+move 248 522
 wait 0.5
-up 248 557
+up 248 522
 wait 1
 down 122 70
 move 300 300
-move 448 554
+move 448 519
 wait 0.5
-up 448 554
+up 448 519
 wait 1
 shot spa-cucumbers
 tap 718 238
