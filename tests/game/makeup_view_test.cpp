@@ -534,3 +534,15 @@ TEST_F(MakeupViewTest, ASecondVisitShowsTheChoicesOnAFreshSceneWithTheirHues) {
     dragSlider(0.2f, 0.4f);
     EXPECT_NEAR(HueHairColor, 0.4f, 0.01f);
 }
+
+TEST_F(MakeupViewTest, HairRecolouredWithoutAHairItemIsRecolouredForThisVisitOnly) {
+    open();
+    chooseCategory(1);
+    dragSlider(0.2f, 0.9f);
+    EXPECT_NEAR(girl().hairSprite->getHue(), 0.9f, 0.01f);
+    freshDirector(768, 1024);
+    open();
+    EXPECT_EQ(WhichHairTouch, 0);
+    EXPECT_EQ(girl().hairSprite->getPictureName(), "MV_Hair0.png");
+    EXPECT_FLOAT_EQ(girl().hairSprite->getHue(), 0.0f);
+}
