@@ -14,6 +14,7 @@
 #include "Character.h"
 #include "CompletionTracker.h"
 #include "ItemPager.h"
+#include "MakeupCategories.h"
 #include "SceneFrame.h"
 
 namespace engine {
@@ -79,7 +80,7 @@ private:
     int selectedCategory = 0;
     /// The item last tapped, 1 to 11.
     int selectedItem = 0;
-    CompletionTracker completion{9};
+    CompletionTracker completion{kCategoryCount};
     Character character;
 
     // The category panel: the icons page two at a time, bottomPanelPage is the pager's page.
