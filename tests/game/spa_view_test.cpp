@@ -244,7 +244,8 @@ TEST_F(SpaViewTest, ALetGoToolFliesBackAndIsAvailableAgain) {
     lift();
     advance(0.14);
     EXPECT_EQ(view->panelTool(kSoap)->getOpacity(), 0) << "not back before 0.49 s";
-    EXPECT_LT(view->heldTool(kSoap)->getPosition().distance(home), away / 10) << "its flight ends on the panel";
+    EXPECT_LT(view->heldTool(kSoap)->getPosition().distance(home), away / 10)
+        << "its flight ends on the panel";
     advance(0.05);
     EXPECT_EQ(view->panelTool(kSoap)->getOpacity(), 255);
     EXPECT_EQ(view->heldTool(kSoap)->getPosition(), kOffScreen);

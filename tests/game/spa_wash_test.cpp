@@ -110,7 +110,8 @@ TEST_F(SpaWashTest, PaintingPartOfTheFaceNeverFinishesTheBrush) {
     brushOver(kBrush1, bubbleHomes({0, 1, 3}));
     EXPECT_EQ(view->getCurrentTool(), kBrush1);
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(view->bubble(i)->getTag(), i < 4 && i != 2 ? kBubbleTouched : kBubbleReset) << "bubble " << i;
+        EXPECT_EQ(view->bubble(i)->getTag(), i < 4 && i != 2 ? kBubbleTouched : kBubbleReset)
+            << "bubble " << i;
     // Everything but the right of the forehead, which stands apart.
     brushOver(kBrush1, bubbleHomes({0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     EXPECT_EQ(view->getCurrentTool(), kBrush1) << "one marker is still not reached";
