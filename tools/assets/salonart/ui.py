@@ -6,7 +6,7 @@ import random
 import cairo
 
 from . import layers
-from .canvas import (WHITE, BLACK, Frame, circle, curve, ellipse, fill_stroke, flower, heart, hexc, hsv,
+from .canvas import (WHITE, BLACK, Frame, circle, curve, ellipse, ellipse_path, fill_stroke, flower, heart, hexc, hsv,
                      item_hue, line, paint_surface, polygon, radial, rounded_rect, rounded_rect_path, shade, star, text, vertical,
                      with_alpha)
 
@@ -463,6 +463,71 @@ def draw_vanity(ctx, w, h):
     ctx.restore()
 
 
+def bulb(ctx, x, y, colour, r=9):
+    ctx.set_source(radial(ctx, x, y, r * 2.6, with_alpha(colour, 0.6), with_alpha(colour, 0.0)))
+    ctx.arc(x, y, r * 2.6, 0, 2 * math.pi)
+    ctx.fill()
+    circle(ctx, x, y, r, fill=shade(colour, 1.4), stroke=shade(colour, 0.7), width=2)
+
+
+def draw_makeup_mirror(ctx, w, h):
+    """A round dressing-room mirror with light bulbs on its rim, behind the girl's head. The makeup
+    scene puts her head stack at (50, 0): her face, about (347, 560) in it, is 13 points right of
+    the picture's centre and 48 above it."""
+    cx, cy = 13, 48 / 1.25
+    rx, ry = 300, 340
+    ellipse(ctx, cx, cy - 6, rx + 34, ry + 34, fill=(0.55, 0.3, 0.45, 0.25))
+    ellipse(ctx, cx, cy, rx + 30, ry + 30, fill=hexc("#ffd86b"), stroke=hexc("#b06a1c"), width=6)
+    ctx.set_source(radial(ctx, cx - 80, cy + 120, ry * 1.3, hexc("#f4fbff"), hexc("#bfe3f5")))
+    ellipse_path(ctx, cx, cy, rx, ry)
+    ctx.fill()
+    ellipse(ctx, cx, cy, rx, ry, stroke=hexc("#e0a93a"), width=5)
+    for k in range(3):   # glints
+        line(ctx, [(cx - 210 + k * 40, cy + 150 - k * 40), (cx - 150 + k * 40, cy + 230 - k * 40)],
+             (1, 1, 1, 0.75), 14 - k * 4)
+    for k in range(18):
+        a = math.pi / 2 + k * 2 * math.pi / 18
+        bulb(ctx, cx + (rx + 30) * math.cos(a), cy + (ry + 30) * math.sin(a), hexc("#fff3b0"), r=13)
+
+
+def draw_boutique(ctx, w, h, item):
+    """The dress-up room: a floor with a round rug under the girl's feet and a clothes rail on the
+    right. She stands with her feet at about (417, 32) of the screen: 33 points right of the
+    picture's centre and 480 below it."""
+    ctx.save()
+    h = picture_space(ctx, h)
+    wood = hexc("#e8c39e") if item == 1 else hexc("#d9c4ef")
+    floor = -PORTRAIT_HALF[1] + 150
+    ctx.set_source(vertical(ctx, floor, -h / 2, shade(wood, 1.1), shade(wood, 0.8)))
+    ctx.rectangle(-w / 2, -h / 2, w, floor + h / 2)
+    ctx.fill()
+    for x in range(int(-w / 2), int(w / 2), 90):
+        line(ctx, [(x, floor), (x - 60, -h / 2)], with_alpha(shade(wood, 0.7), 0.5), 3)
+    line(ctx, [(-w / 2, floor), (w / 2, floor)], with_alpha(WHITE, 0.8), 6)
+    ctx.save()
+    ctx.translate(33, -470)
+    ctx.scale(1, 1 / 1.25)
+    rug = hexc("#ff8fc7") if item == 1 else hexc("#7fd3c0")
+    ellipse(ctx, 0, 0, 210, 70, fill=rug, stroke=WHITE, width=6)
+    ellipse(ctx, 0, 0, 170, 52, stroke=with_alpha(WHITE, 0.7), width=4)
+    ctx.restore()
+    # the clothes rail, from x 230 to the right edge, with dresses on hangers
+    rail_y = 300
+    line(ctx, [(240, floor + 10), (240, rail_y)], hexc("#9a9aa8"), 10)
+    line(ctx, [(230, rail_y), (w / 2, rail_y)], hexc("#b8b8c8"), 12)
+    colours = [hexc(c) for c in ("#ff6fa8", "#8f7cff", "#ffd23f", "#25b5a8", "#f08a24")]
+    for k, x in enumerate(range(280, int(w / 2), 80)):
+        c = colours[k % len(colours)]
+        curve(ctx, (x - 22, rail_y - 30), (x - 10, rail_y - 10), (x + 10, rail_y - 10), (x + 22, rail_y - 30),
+              hexc("#6a6a78"), 4)
+        ctx.arc(x, rail_y + 6, 8, math.pi, 2 * math.pi)
+        fill_stroke(ctx, stroke=hexc("#6a6a78"), width=4)
+        polygon(ctx, [(x - 22, rail_y - 30), (x + 22, rail_y - 30), (x + 44, rail_y - 190), (x - 44, rail_y - 190)],
+                fill=c, stroke=shade(c, 0.6), width=3)
+        line(ctx, [(x - 24, rail_y - 70), (x + 24, rail_y - 70)], shade(c, 1.4), 6)
+    ctx.restore()
+
+
 def draw_background(ctx, theme, item, w, h):
     key = theme + (str(item) if theme == "dressup" else "")
     top, bottom, kind, pcol = BACKGROUNDS[key]
@@ -471,6 +536,10 @@ def draw_background(ctx, theme, item, w, h):
         draw_title_frame(ctx, w, h)
     elif theme == "levels":
         draw_vanity(ctx, w, h)
+    elif theme == "makeup":
+        draw_makeup_mirror(ctx, w, h)
+    elif theme == "dressup":
+        draw_boutique(ctx, w, h, item)
 
 
 def draw_stage_floor(ctx, w, h, colour):
