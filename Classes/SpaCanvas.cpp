@@ -21,6 +21,9 @@ void SpaView::reSetDraw() {
         for (const auto& sprite : *list)
             canvas->drawNode(sprite.get());
     }
+    // The blackheads on the nose lie under the canvas as well: without them in the copy they
+    // would vanish while a brush is held and come back only where it went.
+    canvas->drawNode(noseDotsSprite);
     canvas->end();
     canvas->flush();
 }
