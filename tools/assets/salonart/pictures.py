@@ -7,10 +7,11 @@ from .canvas import Frame
 # drawing is round on the screen. The girl's layers are cut from her own spaces and stay as they
 # are (their frames and positions line up there); so do pictures the game turns by 90 degrees
 # ("turned" in the manifest), particle textures, which spin, and the spa's held tools, whose
-# working points the spa reads at fixed places in their frames.
+# working points the spa reads at fixed places in their frames, and its face details, cut from the
+# girl's head space.
 TALL = 1.25
 DRAWN_TALL = {"background", "backdrop", "title_light", "title_letter", "play_button", "button", "arrow", "level_card",
-              "bottom_panel", "makeup_category", "makeup_item", "dressup_category", "bag_icon"}
+              "bottom_panel", "makeup_category", "makeup_item", "dressup_category", "bag_icon", "bubble", "drop"}
 
 
 def drawn_tall(entry):
@@ -62,8 +63,9 @@ def make(entry):
             "slider_thumb": lambda c, w, h: ui.draw_slider(c, art, w, h),
             "pimple": lambda c, w, h: spa.draw_pimple(c, item),
             "stray_hair": lambda c, w, h: spa.draw_stray_hair(c, item),
-            "bubble": lambda c, w, h: spa.draw_bubble(c),
-            "drop": lambda c, w, h: spa.draw_drop(c),
+            # the foam and the water drops keep their shared frame: drawn a little smaller to fit it
+            "bubble": lambda c, w, h: (c.scale(0.9, 0.9), spa.draw_bubble(c)),
+            "drop": lambda c, w, h: (c.scale(0.85, 0.85), spa.draw_drop(c)),
             "brush_stamp": lambda c, w, h: spa.draw_brush_stamp(c),
             "spa_tool": lambda c, w, h: spa.draw_tool(c, entry["tool"], w, h),
             "particle_texture": lambda c, w, h: ui.draw_particle_texture(c, entry["shape"], w, h),
