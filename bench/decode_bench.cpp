@@ -1,6 +1,8 @@
 // Decode/<screen>: the pictures a screen of the game loads, decoded one after the other on one
 // thread straight to RGBA with stb_image, from bytes already in memory. It is the floor under
 // what the texture cache spends on that screen (reading, decoding, premultiplying, packing).
+// Load/<screen>: what the texture cache spends on the same files, from asking for them to
+// having them decoded and packed into pages (its preload, on several threads).
 //
 // The file list is not written here: each screen is built through the game's own scene
 // directory, in-process and headless, and the texture cache says which picture files it
@@ -115,11 +117,35 @@ void Decode(benchmark::State& state, size_t screen) {
     state.counters["Mpx"] = static_cast<double>(pixels) / 1e6;
 }
 
+void Load(benchmark::State& state, size_t screen) {
+    const std::vector<Pictures>& all = screenPictures();
+    if (screen >= all.size() || all[screen].files.empty()) {
+        state.SkipWithError("the screen loads no picture file");
+        return;
+    }
+    setLogToStderr(false);
+    setAssetRoot(SALON_ASSETS_DIR);
+    for (auto _ : state) {
+        TextureCache::getInstance()->preload(all[screen].files);
+        state.PauseTiming();
+        const TextureCache::Usage u = TextureCache::getInstance()->usage();
+        state.counters["pages"] = static_cast<double>(u.pages);
+        state.counters["MB"] = static_cast<double>(u.cpuBytes) / 1e6;
+        TextureCache::destroyInstance();
+        state.ResumeTiming();
+    }
+    setLogToStderr(true);
+}
+
 const bool registered = [] {
     for (size_t i = 0; i < std::size(kScreens); ++i) {
         benchmark::RegisterBenchmark((std::string("Decode/") + kScreens[i].name).c_str(),
                                      [i](benchmark::State& s) { Decode(s, i); })
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("Load/") + kScreens[i].name).c_str(),
+                                     [i](benchmark::State& s) { Load(s, i); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
     return true;
 }();

@@ -60,7 +60,7 @@ AtlasLayout packPages(const std::vector<PictureSize>& pictures, int limit) {
         // The narrowest page the pictures could fill, then wider ones up to the limit, with
         // both of the packer's ways: the one that holds them all in the least area wins.
         const int narrowest = std::min(limit, std::max(widest, static_cast<int>(std::sqrt(area))));
-        constexpr int kWidths = 32;
+        constexpr int kWidths = 24;
         Trial best;
         double bestArea = 0;
         bool found = false;
@@ -105,25 +105,30 @@ double pagesArea(const AtlasLayout& layout) {
 
 } // namespace
 
-AtlasLayout packAtlas(const std::vector<PictureSize>& pictures, int limit) {
-    // Smaller pages often waste less than one big one: each size is tried, down to the one the
-    // biggest picture needs, and the least area wins; a page more costs as much as the area of a
-    // 128 x 128 picture, so that a few pixels do not buy another texture.
+AtlasLayout packAtlas(const std::vector<PictureSize>& pictures, int limit, const ForEach& forEach) {
+    // Smaller pages often waste less than one big one: each size is tried (side by side), down
+    // to the one the biggest picture needs, and the least area wins; a page more costs as much
+    // as the area of a 256 x 256 picture, so that a few pixels do not buy another texture.
     int biggest = 0;
     for (const PictureSize& p : pictures)
         biggest = std::max({biggest, p.width + 2 * kGutter, p.height + 2 * kGutter});
-    AtlasLayout best = packPages(pictures, limit);
-    constexpr double kPageCost = 128.0 * 128.0;
-    double bestCost = pagesArea(best) + kPageCost * static_cast<double>(best.pages.size());
-    for (int size = limit - 256; size >= biggest; size -= 256) {
-        AtlasLayout l = packPages(pictures, size);
-        const double cost = pagesArea(l) + kPageCost * static_cast<double>(l.pages.size());
-        if (cost < bestCost) {
-            best = std::move(l);
+    std::vector<int> sizes;
+    for (int size = limit; size >= biggest; size -= 64)
+        sizes.push_back(size);
+    if (sizes.empty()) sizes.push_back(limit);
+    std::vector<AtlasLayout> tried(sizes.size());
+    forEach(sizes.size(), [&](size_t i) { tried[i] = packPages(pictures, sizes[i]); });
+    constexpr double kPageCost = 256.0 * 256.0;
+    size_t best = 0;
+    double bestCost = 0;
+    for (size_t i = 0; i < tried.size(); ++i) {
+        const double cost = pagesArea(tried[i]) + kPageCost * static_cast<double>(tried[i].pages.size());
+        if (i == 0 || cost < bestCost) {
+            best = i;
             bestCost = cost;
         }
     }
-    return best;
+    return std::move(tried[best]);
 }
 
 void copyIntoPage(uint8_t* page, int pageWidth, const uint8_t* picture, int w, int h, int x, int y) {

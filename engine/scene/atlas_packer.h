@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/scene/picture_decoder.h"
@@ -21,10 +22,13 @@ struct AtlasLayout {
     std::vector<Place> places; // one per picture, in the order given
 };
 
+/// Runs work(0 .. n-1), in any order, on as many threads as it likes.
+using ForEach = std::function<void(size_t n, const std::function<void(size_t)>& work)>;
+
 /// Packs pictures (each at most `limit` - 2 pixels a side, for its gutter) into pages of at
-/// most `limit` x `limit` pixels: as few as it can, each cut down to the smallest size found
-/// that holds what is in it.
-AtlasLayout packAtlas(const std::vector<PictureSize>& pictures, int limit);
+/// most `limit` x `limit` pixels: little area and few pages, each cut down to the smallest size
+/// found that holds what is in it. The sizes it tries are tried through `forEach`.
+AtlasLayout packAtlas(const std::vector<PictureSize>& pictures, int limit, const ForEach& forEach);
 
 /// Copies a picture of w x h RGBA8 pixels into a page `pageWidth` pixels wide at (x, y), with
 /// its edge pixels repeated into the gutter around it.

@@ -234,7 +234,7 @@ void TextureCache::preload() {
         std::vector<PictureSize> sizes;
         for (size_t i : group)
             sizes.push_back({work[i].picture->width(), work[i].picture->height()});
-        const AtlasLayout layout = packAtlas(sizes, limit);
+        const AtlasLayout layout = packAtlas(sizes, limit, inParallel);
         std::vector<RefPtr<Texture>> pages;
         std::vector<std::vector<PagePicture>> contents(layout.pages.size());
         for (size_t p = 0; p < layout.pages.size(); ++p) {

@@ -119,7 +119,9 @@ TEST_F(AtlasTest, TheDecodedCopyGoesAfterUploadAndComesBackForANewContext) {
     EXPECT_EQ(u.cpuBytes, 0u);
     EXPECT_GE(u.gpuBytes, 2u * 10 * 10 * 4);
 
-    // A new renderer, as after a lost context: every texture is uploaded afresh.
+    // A new renderer, as after a lost context (the old one goes first, with its context's
+    // objects): every texture is uploaded afresh.
+    Director::getInstance()->setRenderer(nullptr);
     auto renderer = std::make_unique<GLRenderer>();
     renderer->setSurfaceSize(kSurfaceW, kSurfaceH);
     renderer_ = renderer.get();
