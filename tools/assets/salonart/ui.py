@@ -238,10 +238,10 @@ def draw_makeup_item(ctx, c, n, w, h):
 
 DRESSUP_THUMBS = {
     1: ("hair", 0, (375, 580), 600, HEAD_UNDER, []),
-    2: ("dress", 1, (349, 380), 900, [], []),
+    2: ("dress", 1, (349, 560), 620, [], []),
     3: ("bag", 0, (172, 470), 190, [], []),
-    4: ("earrings", 1, (183, 470), 90, [], []),
-    5: ("necklace", 1, (347, 250), 190, [], []),
+    4: ("earrings", 1, (183, 452), 104, [], []),
+    5: ("necklace", 1, (347, 236), 250, [], []),
     6: ("shoes", 0, (350, -135), 140, [], []),
 }
 DRESSUP_CATEGORY_COLOURS = ["#e8508c", "#8e6fd8", "#f08a24", "#2f9ee8", "#25b5a8", "#3cba54"]
@@ -258,7 +258,8 @@ def draw_dressup_category(ctx, i, w, h):
     size = int(h - 10)
     paint_surface(ctx, thumbnail(kind, item, centre, span, under, over, size), -w / 2 + 8, -size / 2 + 2, size,
                   size)
-    text(ctx, (size + 4) / 2, 0, DRESSUP_CATEGORY_NAMES[i - 1], 17, colour=shade(colour, 0.45))
+    name = DRESSUP_CATEGORY_NAMES[i - 1]
+    text(ctx, (size + 4) / 2, 0, name, 17 if len(name) <= 6 else 15, colour=shade(colour, 0.45))
 
 
 def draw_bag_icon(ctx, n, w, h):
