@@ -9,8 +9,9 @@
 // Frame/<screen>: one frame of the screen as a player sees it a while after it opened; where the
 // screen has an item panel, the player has tapped its first category icon (through the event
 // dispatcher, as a touch) and waited the panel's one-second slide. Counters: draw_calls (GL draw
-// calls of the frame), nearest_draw_calls (those sampling nearest), quads, and panel_open (1 when
-// the first category icon was found and tapped).
+// calls of the frame on the screen), canvas_draw_calls (those into render targets in the frame),
+// nearest_draw_calls (those on the screen sampling nearest), quads, and panel_open (1 when the
+// first category icon was found and tapped).
 //
 // Each timed frame ends with glFinish, so the time is the whole frame's.
 #include <benchmark/benchmark.h>
@@ -199,10 +200,15 @@ void frame(benchmark::State& state, const Screen& screen) {
         panelOpen = stage.tapPicture(screen.firstCategoryIcon);
         stage.run(kPanelSlide);
     }
-    for (auto _ : state)
-        stage.frame();
     GLRenderer& gl = stage.renderer();
+    uint64_t targetDraws = 0;
+    for (auto _ : state) {
+        const uint64_t before = gl.targetDrawCalls();
+        stage.frame();
+        targetDraws = gl.targetDrawCalls() - before;
+    }
     state.counters["draw_calls"] = gl.drawCalls();
+    state.counters["canvas_draw_calls"] = static_cast<double>(targetDraws);
     state.counters["nearest_draw_calls"] = gl.nearestDrawCalls();
     state.counters["quads"] = gl.quadsDrawn();
     if (screen.firstCategoryIcon) state.counters["panel_open"] = panelOpen ? 1 : 0;
