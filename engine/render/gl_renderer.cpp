@@ -407,25 +407,22 @@ uint32_t GLRenderer::drawQueue(const RenderQueue& queue) {
     const auto& quads = queue.quads();
     if (commands.empty() || quads.empty()) return 0;
 
-    // The quads in drawing order: sorting by global z may have moved commands away from the
-    // order their quads were appended in.
-    const Quad* source = quads.data();
+    // The quads in drawing order, batch by batch.
+    queue.makeBatches(batches_);
     uint32_t total = 0;
-    bool inOrder = true;
-    for (const DrawCommand& c : commands) {
-        if (c.firstQuad != total) inOrder = false;
-        total += c.quadCount;
-    }
+    for (const Batch& b : batches_)
+        total += b.quads;
     if (total == 0) return 0;
-    if (!inOrder) {
-        staging_.resize(static_cast<size_t>(total) * sizeof(Quad));
-        auto* out = reinterpret_cast<Quad*>(staging_.data());
-        for (const DrawCommand& c : commands) {
+    staging_.resize(static_cast<size_t>(total) * sizeof(Quad));
+    auto* out = reinterpret_cast<Quad*>(staging_.data());
+    for (const Batch& b : batches_) {
+        for (uint32_t k : b.commands) {
+            const DrawCommand& c = commands[k];
             std::memcpy(out, &quads[c.firstQuad], c.quadCount * sizeof(Quad));
             out += c.quadCount;
         }
-        source = reinterpret_cast<const Quad*>(staging_.data());
     }
+    const Quad* source = reinterpret_cast<const Quad*>(staging_.data());
     const size_t bytes = static_cast<size_t>(total) * sizeof(Quad);
     if (bytes > vertexCapacity_) vertexCapacity_ = std::max(bytes, vertexCapacity_ * 2);
     // A fresh store each time, so the driver never waits for draws still reading the old one.
@@ -436,17 +433,11 @@ uint32_t GLRenderer::drawQueue(const RenderQueue& queue) {
     uint32_t draws = 0;
     uint32_t pointerBase = 0;
     bool pointersSet = false;
-    uint32_t next = 0; // first quad of the next command in the uploaded stream
-    for (size_t i = 0; i < commands.size();) {
-        const DrawCommand* lead = nullptr;
-        const size_t end = queue.batchEnd(i, &lead);
-        uint32_t start = next, count = 0;
-        for (; i < end; ++i)
-            count += commands[i].quadCount;
+    uint32_t next = 0; // first quad of the next batch in the uploaded stream
+    for (const Batch& batch : batches_) {
+        const DrawCommand& first = *batch.lead;
+        uint32_t start = next, count = batch.quads;
         next += count;
-        if (!lead || count == 0) continue;
-        // The run's quads that draw nothing are drawn with it: they cover no pixel.
-        const DrawCommand& first = *lead;
 
         const Variant variant = first.texture ? tintOf(source + start, count) : Variant::Solid;
         ProgramInfo* program = useProgramState(first.programState, variant);

@@ -1,10 +1,10 @@
 // GLRenderer: the GL ES 2.0 backend.
 //
 // A frame is one pass over the sorted queue: the quads go into one dynamic vertex buffer and
-// are drawn with one static index buffer, one draw call per run of commands that share texture,
-// program state and blend function. The design area is mapped onto the whole surface (exact fit).
-// Textures are uploaded the first time they are drawn (premultiplied alpha, linear filtering,
-// clamp to edge, no mipmaps; a run of quads whose pixels fall on texel centres samples nearest,
+// are drawn with one static index buffer, one draw call per batch of commands that share
+// texture, program state and blend function (RenderQueue::makeBatches). The design area is mapped onto the
+// whole surface (exact fit). Textures are uploaded the first time they are drawn (premultiplied alpha, linear
+// filtering, clamp to edge, no mipmaps; a run of quads whose pixels fall on texel centres samples nearest,
 // which gives the same pixels for less work); programs are compiled and linked the first time they are used,
 // and one that fails is logged once and replaced by the standard program.
 //
@@ -98,7 +98,8 @@ private:
     uint32_t indexBuffer_ = 0;
     uint32_t indexQuads_ = 0; // quads the index buffer covers
     uint32_t whiteTexture_ = 0;
-    std::vector<uint8_t> staging_;
+    std::vector<uint8_t> staging_; // the quads in drawing order
+    std::vector<Batch> batches_;
 
     float projection_[16] = {};
     float pixelsPerPointX_ = 1.0f, pixelsPerPointY_ = 1.0f; // of the pass

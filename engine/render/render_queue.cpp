@@ -33,20 +33,57 @@ bool RenderQueue::drawsNothing(const DrawCommand& command) const {
     return true;
 }
 
-size_t RenderQueue::batchEnd(size_t begin, const DrawCommand** lead) const {
-    *lead = nullptr;
-    size_t i = begin;
-    for (; i < commands_.size(); ++i) {
-        const DrawCommand& c = commands_[i];
-        if (drawsNothing(c)) continue;
-        if (!*lead) {
-            *lead = &c;
-        } else if (c.texture != (*lead)->texture || c.programState != (*lead)->programState ||
-                   !(c.blend == (*lead)->blend)) {
-            break;
+namespace {
+
+// How many batches back a command looks for one of its own state: enough for a screen whose
+// pictures lie on a few atlas pages, and a bound on the work for a queue of many states.
+constexpr size_t kLookBack = 32;
+
+bool sameState(const DrawCommand& a, const DrawCommand& b) {
+    return a.texture == b.texture && a.programState == b.programState && a.blend == b.blend;
+}
+
+} // namespace
+
+Rect RenderQueue::boundsOf(const DrawCommand& command) const {
+    const Vertex& start = quads_[command.firstQuad].corners[0];
+    float x0 = start.x, x1 = start.x, y0 = start.y, y1 = start.y;
+    for (uint32_t q = 0; q < command.quadCount; ++q) {
+        for (const Vertex& v : quads_[command.firstQuad + q].corners) {
+            x0 = std::min(x0, v.x);
+            x1 = std::max(x1, v.x);
+            y0 = std::min(y0, v.y);
+            y1 = std::max(y1, v.y);
         }
     }
-    return i;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void RenderQueue::makeBatches(std::vector<Batch>& out) const {
+    out.clear();
+    for (uint32_t i = 0; i < commands_.size(); ++i) {
+        const DrawCommand& c = commands_[i];
+        if (drawsNothing(c)) continue;
+        const Rect box = boundsOf(c);
+        // Back through the batches drawn before it, as long as none of them lies under it.
+        Batch* home = nullptr;
+        for (size_t b = out.size(), looked = 0; b-- > 0 && looked < kLookBack; ++looked) {
+            if (sameState(*out[b].lead, c)) {
+                home = &out[b];
+                break;
+            }
+            if (out[b].bounds.intersectsRect(box)) break;
+        }
+        if (!home) {
+            home = &out.emplace_back();
+            home->lead = &c;
+            home->bounds = box;
+        } else {
+            home->bounds = home->bounds.unionWithRect(box);
+        }
+        home->commands.push_back(i);
+        home->quads += c.quadCount;
+    }
 }
 
 void RenderQueue::sortByGlobalZ() {

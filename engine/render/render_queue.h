@@ -1,8 +1,8 @@
 // RenderQueue: what one pass over a node tree wants drawn, in tree order.
 //
 // Nodes append quads during Node::visit; a renderer then draws the commands sorted by global
-// z-order (stable, so tree order decides within one global z), batching neighbouring commands
-// that share texture, program state and blend function into one draw call (batchEnd).
+// z-order (stable, so tree order decides within one global z), in as few draw calls as give the
+// same picture (makeBatches).
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/color.h"
+#include "engine/base/rect.h"
 #include "engine/render/blend_func.h"
 
 namespace engine {
@@ -43,17 +44,26 @@ struct DrawCommand {
     uint32_t quadCount = 0;
 };
 
+/// One draw call's worth of commands: they share texture, program state and blend function.
+struct Batch {
+    const DrawCommand* lead = nullptr; // the first of them: the state to draw with
+    Rect bounds;                       // where their quads lie, in the pass's points
+    std::vector<uint32_t> commands;    // indices into RenderQueue::commands(), in drawing order
+    uint32_t quads = 0;
+};
+
 class RenderQueue {
 public:
     /// Appends a command for `count` new quads and returns them for the caller to fill.
     Quad* addQuads(float globalZ, Texture* texture, ProgramState* program, BlendFunc blend, uint32_t count);
 
     const std::vector<DrawCommand>& commands() const { return commands_; }
-    /// The commands from `begin` that one draw call covers: a run of commands with the texture,
-    /// program state and blend function of its first command that draws anything (`*lead`, null
-    /// when none does). Commands that draw nothing (no quads, or quads of no area: nodes at
-    /// scale 0) join whatever run they are in. Returns the end of the run.
-    size_t batchEnd(size_t begin, const DrawCommand** lead) const;
+    /// The commands grouped into draw calls, in drawing order, so that drawing the batches one
+    /// after the other gives the picture that drawing the commands one by one gives: a command
+    /// joins the latest earlier batch of its texture, program state and blend function when
+    /// nothing drawn after that batch overlaps it, and starts a batch of its own otherwise.
+    /// Commands that draw nothing (no quads, or quads of no area: nodes at scale 0) are left out.
+    void makeBatches(std::vector<Batch>& out) const;
     /// Whether the command's quads cover no pixel.
     bool drawsNothing(const DrawCommand& command) const;
     const std::vector<Quad>& quads() const { return quads_; }
@@ -63,6 +73,8 @@ public:
     bool empty() const { return commands_.empty(); }
 
 private:
+    Rect boundsOf(const DrawCommand& command) const;
+
     std::vector<DrawCommand> commands_;
     std::vector<Quad> quads_;
 };

@@ -3,13 +3,9 @@
 namespace engine {
 
 uint32_t countBatches(const RenderQueue& queue) {
-    uint32_t batches = 0;
-    for (size_t i = 0; i < queue.commands().size();) {
-        const DrawCommand* lead = nullptr;
-        i = queue.batchEnd(i, &lead);
-        if (lead) ++batches;
-    }
-    return batches;
+    std::vector<Batch> batches;
+    queue.makeBatches(batches);
+    return static_cast<uint32_t>(batches.size());
 }
 
 void NullRenderer::renderFrame(const RenderQueue& queue, Size) {

@@ -32,8 +32,8 @@ public:
     virtual uint64_t targetDrawCalls() const = 0;
 };
 
-/// Number of draw calls a queue needs (below the 16-bit index limit): one per run of commands
-/// sharing texture, program state and blend function (RenderQueue::batchEnd).
+/// Number of draw calls a queue needs (below the 16-bit index limit): one per batch of
+/// RenderQueue::makeBatches.
 uint32_t countBatches(const RenderQueue& queue);
 
 class NullRenderer final : public Renderer {

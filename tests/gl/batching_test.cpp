@@ -1,4 +1,5 @@
-// Batching: one draw call per run of quads sharing texture, program state and blend function.
+// Batching: one draw call per batch of quads sharing texture, program state and blend function,
+// as few as give the picture that drawing them one by one gives.
 #include "engine/render/renderer.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
@@ -9,34 +10,62 @@ using salon_test::near;
 
 namespace {
 
-class BatchingTest : public salon_test::GLFixture {};
-
-TEST_F(BatchingTest, EachTextureChangeCostsOneDrawCall) {
-    auto a = solid(4, 4, {255, 0, 0, 255}, "a"), b = solid(4, 4, {0, 255, 0, 255}, "b");
-    auto layFrame = [&](const char* order) {
+class BatchingTest : public salon_test::GLFixture {
+protected:
+    // Sprites of 4 x 4 points in a row at y = 50, one a letter: a (red), b (green), x (b at
+    // scale 0), y (b squeezed flat across); `step` points apart (below 4 they overlap).
+    void lay(const char* order, float step) {
         scene_->removeAllChildren();
         float x = 5;
-        for (const char* p = order; *p; ++p, x += 10) {
-            auto s = Sprite::createWithTexture(*p == 'a' ? a.get() : b.get());
+        for (const char* p = order; *p; ++p, x += step) {
+            auto s = Sprite::createWithTexture(*p == 'a' ? a_.get() : b_.get());
             s->setPosition(x, 50);
+            if (*p == 'x') s->setScale(0);
+            if (*p == 'y') s->setScaleX(0);
             scene_->addChild(s);
         }
         frame();
-        return renderer_->drawCalls();
-    };
-    const uint32_t none = layFrame("aaaaaaa");
-    const uint32_t three = layFrame("aabbaab"); // a|b, b|a, a|b
-    EXPECT_EQ(none, 1u);
-    EXPECT_EQ(three, none + 3);
-    EXPECT_EQ(three, countBatches(Director::getInstance()->getRenderQueue()));
-    EXPECT_TRUE(near(pixelAt(45, 50), {255, 0, 0, 255}));
-    EXPECT_TRUE(near(pixelAt(65, 50), {0, 255, 0, 255}));
+    }
+    static Color4B colourOf(char letter) {
+        return letter == 'a'   ? Color4B{255, 0, 0, 255}
+               : letter == 'b' ? Color4B{0, 255, 0, 255}
+                               : Color4B{0, 0, 0, 255};
+    }
 
-    // A blend function change splits a run too.
+    RefPtr<Texture> a_ = solid(4, 4, {255, 0, 0, 255}, "a"), b_ = solid(4, 4, {0, 255, 0, 255}, "b");
+};
+
+TEST_F(BatchingTest, PicturesAreDrawnTogetherWhereverTheOrderBetweenThemDoesNotShow) {
+    // Overlapping neighbours keep their order, and so their draw calls; pictures that overlap
+    // nothing drawn between them share one draw call with the others of their texture.
+    const struct {
+        const char* order;
+        float step;
+        uint32_t drawCalls;
+    } cases[] = {
+        {"aaaaaaa", 3, 1}, {"aabbaab", 3, 4}, {"aabbaab", 10, 2},
+        {"abab", 3, 4},    {"abab", 10, 2},   {"ab", 10, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.order) + " " + std::to_string(c.step));
+        lay(c.order, c.step);
+        EXPECT_EQ(renderer_->drawCalls(), c.drawCalls);
+        EXPECT_EQ(countBatches(Director::getInstance()->getRenderQueue()), c.drawCalls);
+        float x = 5;
+        for (const char* p = c.order; *p; ++p, x += c.step) {
+            // Its centre shows it; where it overlaps the one before, it lies on top.
+            EXPECT_TRUE(near(pixelAt(x, 50), colourOf(*p))) << "at " << x;
+            if (p != c.order && c.step < 4) {
+                EXPECT_TRUE(near(pixelAt(x - 1.5f, 50), colourOf(*p))) << "at " << x;
+            }
+        }
+    }
+
+    // A blend function change splits a run of overlapping pictures too.
     scene_->removeAllChildren();
     for (int i = 0; i < 3; ++i) {
-        auto s = Sprite::createWithTexture(a.get());
-        s->setPosition(10.0f + 20.0f * static_cast<float>(i), 20);
+        auto s = Sprite::createWithTexture(a_.get());
+        s->setPosition(10.0f + 3.0f * static_cast<float>(i), 20);
         if (i == 1) s->setBlendFunc(BlendFunc::additive());
         scene_->addChild(s);
     }
@@ -44,37 +73,23 @@ TEST_F(BatchingTest, EachTextureChangeCostsOneDrawCall) {
     EXPECT_EQ(renderer_->drawCalls(), 3u);
 }
 
-TEST_F(BatchingTest, NodesThatDrawNothingJoinTheRunAroundThem) {
-    // Hidden items at scale 0 stand between the shown ones in a panel: they cover no pixel, so
-    // they must not cost draw calls, nor give their picture to the run they are in.
-    auto a = solid(4, 4, {255, 0, 0, 255}, "a"), b = solid(4, 4, {0, 255, 0, 255}, "b");
+TEST_F(BatchingTest, NodesThatDrawNothingCostNoDrawCallAndHideNothing) {
+    // Hidden items at scale 0 stand on the shown ones in a panel: they cover no pixel, so they
+    // must not cost draw calls, nor keep the pictures around them apart. All stand on one spot.
     const struct {
-        const char* order; // a, b: shown; x: b at scale 0; y: b squeezed flat across
+        const char* order;
         uint32_t drawCalls;
     } cases[] = {
         {"axa", 1}, {"xxaxyxa", 1}, {"axxb", 2}, {"xxx", 0}, {"axbxa", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.order);
-        scene_->removeAllChildren();
-        float x = 5;
-        for (const char* p = c.order; *p; ++p, x += 10) {
-            auto s = Sprite::createWithTexture(*p == 'a' ? a.get() : b.get());
-            s->setPosition(x, 50);
-            if (*p == 'x') s->setScale(0);
-            if (*p == 'y') s->setScaleX(0);
-            scene_->addChild(s);
-        }
-        frame();
+        lay(c.order, 0);
         EXPECT_EQ(renderer_->drawCalls(), c.drawCalls);
         EXPECT_EQ(countBatches(Director::getInstance()->getRenderQueue()), c.drawCalls);
-        x = 5;
-        for (const char* p = c.order; *p; ++p, x += 10) {
-            const Color4B shown = *p == 'a'   ? Color4B{255, 0, 0, 255}
-                                  : *p == 'b' ? Color4B{0, 255, 0, 255}
-                                              : Color4B{0, 0, 0, 255};
-            EXPECT_TRUE(near(pixelAt(x, 50), shown)) << "at " << x;
-        }
+        const std::string shown = c.order;
+        const size_t top = shown.find_last_of("ab");
+        EXPECT_TRUE(near(pixelAt(5, 50), colourOf(top == std::string::npos ? 'x' : shown[top])));
     }
 }
 
