@@ -174,7 +174,7 @@ void DressupView::CreateBottomPanel() {
         Sprite* icon = createSprite(bottomPanel, numbered("DV_PanelItem%d.png", i),
                                     kCategoryIconPositions[static_cast<size_t>(i) - 1], 0, 1.0f, 1.0f);
         icon->setScale(kCategoryIconScale);
-        categoryIcons[i - 1] = icon;
+        categoryIcons[static_cast<size_t>(i) - 1] = icon;
     }
 }
 
@@ -239,7 +239,8 @@ void DressupView::movePanels(Vec2 bottomTo, Vec2 sideTo, float seconds, float pe
 }
 
 Sprite* DressupView::categoryIcon(int category) const {
-    return category >= 1 && category <= kCategoryCount ? categoryIcons[category - 1] : nullptr;
+    return category >= 1 && category <= kCategoryCount ? categoryIcons[static_cast<size_t>(category) - 1]
+                                                       : nullptr;
 }
 
 Sprite* DressupView::sidePanelItem(int category, int n) const {
@@ -277,7 +278,7 @@ void DressupView::handleTouchBegan() {
 void DressupView::bottomPanelTouch() {
     if (bottomPanel->getPositionX() != kPanelShownX) return;
     for (int i = 1; i <= categoryCount; ++i) {
-        Sprite* icon = categoryIcons[i - 1];
+        Sprite* icon = categoryIcons[static_cast<size_t>(i) - 1];
         if (!answersTap(icon, touchPoint, {.scaleAbove = kCategoryIconReadyScale})) continue;
         TapItem();
         selectedCategory = i;

@@ -6,6 +6,8 @@
 // plays and the next button grows in: it leads to the photo shoot.
 #pragma once
 
+#include <array>
+
 #include "Character.h"
 #include "CompletionTracker.h"
 #include "ItemPager.h"
@@ -78,7 +80,7 @@ private:
 
     engine::Layer* bottomPanel = nullptr;
     engine::Sprite* mainPanelSprite = nullptr;
-    engine::Sprite* categoryIcons[6] = {};
+    std::array<engine::Sprite*, 6> categoryIcons{};
 
     engine::Layer* sidePanel = nullptr;
     engine::Sprite* sidePanelBackground = nullptr;
