@@ -284,6 +284,7 @@ TEST_F(DressupViewTest, EachCategoryPagesItsTenItemsAndTheDimmedArrowsDoNothing)
         SCOPED_TRACE(c.category);
         freshDirector(768, 1024);
         DressupView* dv = open();
+        const size_t sceneNodes = dv->getChildren().size();
         clearTrace();
         choose(c.category);
         // The previous arrow is dimmed on page 0: a tap on it does nothing.
@@ -324,6 +325,9 @@ TEST_F(DressupViewTest, EachCategoryPagesItsTenItemsAndTheDimmedArrowsDoNothing)
         EXPECT_EQ(dv->getSidePanelPage(), static_cast<int>(c.pages.size()) - 2);
         EXPECT_EQ(lastPageLine(), "SPNextPreviousCount" + std::to_string(c.pages.size() - 2));
         EXPECT_EQ(effectsPlayed("TapButton.mp3"), taps + 1);
+        // Paging makes and drops no nodes: the backdrop, 60 items, the close button, two arrows.
+        EXPECT_EQ(dv->getSidePanel()->getChildren().size(), 64u);
+        EXPECT_EQ(dv->getChildren().size(), sceneNodes);
     }
 }
 
