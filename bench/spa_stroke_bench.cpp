@@ -1,8 +1,9 @@
 // Spa/stroke: one touch-moved of the first face-pack brush across 600 points, in the real spa
 // (the committed pack's pictures, a portrait window, Mesa's software rasteriser): drawTexture
 // stamps the brush once per point into the canvas and flushes it. Each iteration ends with
-// glFinish, so the time is the whole stroke's, GPU work included. Counters: stamps (brush
-// copies drawn) and draw_calls (GL draw calls spent on the canvas), both per stroke.
+// glFinish, so the time is the whole stroke's, GPU work included. Counters: points (the
+// stroke's length, one stamp a point) and draw_calls (GL draw calls spent on the canvas per
+// stroke).
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -95,7 +96,7 @@ void BM_SpaStroke(benchmark::State& state) {
         ++strokes;
         toRight = !toRight;
     }
-    state.counters["stamps"] = kStroke;
+    state.counters["points"] = kStroke;
     state.counters["draw_calls"] = strokes ? static_cast<double>(calls) / static_cast<double>(strokes) : 0;
     if (spa->getCurrentTool() != spa::kBrush1)
         state.SkipWithError("the brush finished: the strokes hit a marker");

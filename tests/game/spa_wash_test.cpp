@@ -131,11 +131,19 @@ TEST_F(SpaWashTest, AStepOfOnePointOrLessPaintsNothingAndLeavesTheBrush) {
     EXPECT_EQ(canvasPasses(), passes);
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(view->bubble(i)->getTag(), kBubbleReset);
-    touchMove(finger.x + 20, finger.y);
-    const Vec2 brushAt = view->getBrushSprite()->getPosition();
-    EXPECT_NE(brushAt, kOffScreen);
+    // Just over a point: two stamps, the second two thirds of the way back.
+    const Size held = view->heldTool(kBrush1)->getContentSize();
+    const Vec2 stamp = view->adjustPosition() + Vec2{-held.width / 2 + 25, held.height / 2 - 25};
+    touchMove(finger.x + 2.5f, finger.y);
+    EXPECT_NEAR(view->getBrushSprite()->getPositionX(), finger.x + 2.5f - 1.5f / 1.5f + stamp.x, 1e-3);
     EXPECT_EQ(canvasPasses(), passes + 1);
-    touchMove(finger.x + 20.5f, finger.y + 0.5f);
+    // 20 points: the last of twenty stamps a point short of the previous touch point.
+    touchMove(finger.x + 22.5f, finger.y);
+    const Vec2 brushAt = view->getBrushSprite()->getPosition();
+    EXPECT_NEAR(brushAt.x, finger.x + 22.5f - 19 + stamp.x, 1e-3);
+    EXPECT_NEAR(brushAt.y, finger.y + stamp.y, 1e-3);
+    EXPECT_EQ(canvasPasses(), passes + 2);
+    touchMove(finger.x + 23.0f, finger.y + 0.5f);
     EXPECT_EQ(view->getBrushSprite()->getPosition(), brushAt);
     lift();
 }
