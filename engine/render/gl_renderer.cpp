@@ -640,8 +640,9 @@ void GLRenderer::ensureTexture(Texture& texture) {
     glBindTexture(GL_TEXTURE_2D, name);
     boundTexture_ = name;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    while (glGetError() != GL_NO_ERROR) {
-    } // what is left from before is not this upload's
+    // What is left from before is not this upload's (a few at most: a lost context repeats its).
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texture.pixelsForUpload());
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
