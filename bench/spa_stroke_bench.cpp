@@ -42,7 +42,7 @@ void BM_SpaStroke(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    setAssetRoot(SALON_ASSET_DIR);
+    setAssetRoot(SALON_ASSETS_DIR);
     randomSource().seed(7);
     isIphone5 = false;
     auto* director = Director::getInstance();
