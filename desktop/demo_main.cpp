@@ -7,25 +7,25 @@
 #include <string>
 
 #include "desktop/demo/demo_scene.h"
-#include "desktop/window_host.h"
 #include "engine/platform/assets.h"
 #include "engine/scene/director.h"
 #include "engine/scene/gl_view.h"
 #include "engine/scene/texture_cache.h"
+#include "sdl_host/sdl_host.h"
 
 #ifndef SALON_SOURCE_DIR
 #define SALON_SOURCE_DIR "."
 #endif
 
 int main(int argc, char** argv) {
-    desktop::WindowHost::Options options;
+    sdl_host::SdlHost::Options options;
     std::string assets = std::string(SALON_SOURCE_DIR) + "/assets", shot;
     long frames = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--window" && hasValue &&
-            desktop::parseWindowSize(argv[i + 1], &options.width, &options.height)) {
+            sdl_host::parseWindowSize(argv[i + 1], &options.width, &options.height)) {
             ++i;
         } else if (arg == "--assets" && hasValue) {
             assets = argv[++i];
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     engine::setAssetRoot(assets);
 
     std::string error;
-    auto window = desktop::WindowHost::create(options, &error);
+    auto window = sdl_host::SdlHost::create(options, &error);
     if (!window) {
         std::fprintf(stderr, "salon-demo: %s\n", error.c_str());
         return 1;
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     director->runWithScene(desktop::demo::createDemoScene());
 
     int code = 0;
-    desktop::WindowHost::Callbacks callbacks;
+    sdl_host::SdlHost::Callbacks callbacks;
     callbacks.frame = [&](float dt) {
         director->tick(dt);
         if (frames > 0 && static_cast<long>(window->framesRun()) + 1 >= frames) {

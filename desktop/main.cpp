@@ -26,7 +26,6 @@
 
 #include "BridgeClass.h"
 #include "GameApplication.h"
-#include "desktop/window_host.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/sdl_audio_backend.h"
 #include "engine/base/log.h"
@@ -42,6 +41,9 @@
 #include "engine/scene/gl_view.h"
 #include "engine/scene/texture_cache.h"
 #include "engine/storage/settings_store.h"
+#include "sdl_host/game_session.h"
+#include "sdl_host/platform.h"
+#include "sdl_host/sdl_host.h"
 
 #ifndef SALON_SOURCE_DIR
 #define SALON_SOURCE_DIR "."
@@ -117,7 +119,7 @@ void printUsage(FILE* out) {
         "\n"
         "Exit codes: the game's when it ends itself (0 from the title's back key), else 0; 2 for a\n"
         "bad argument or script line; 1 when no window or GL context can be had.\n",
-        startScreenNames(", ").c_str(), desktop::kMaxWindowSide);
+        startScreenNames(", ").c_str(), sdl_host::kMaxWindowSide);
 }
 
 int usage(const std::string& why) {
@@ -171,9 +173,9 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& o) {
             if (!value(&v) || !parseNumber(v, &seed)) return "--seed needs a whole number";
             o.seed = seed;
         } else if (arg == "--window") {
-            if (!value(&v) || !desktop::parseWindowSize(v, &o.width, &o.height)) {
+            if (!value(&v) || !sdl_host::parseWindowSize(v, &o.width, &o.height)) {
                 return "--window needs WxH with each side from 1 to " +
-                       std::to_string(desktop::kMaxWindowSide) + " pixels, e.g. 768x1024";
+                       std::to_string(sdl_host::kMaxWindowSide) + " pixels, e.g. 768x1024";
             }
         } else if (arg == "--settings") {
             if (!value(&o.settings)) return "--settings needs a file";
@@ -220,28 +222,21 @@ std::string findAssets(const Options& o) {
     return (fs::path(SALON_SOURCE_DIR) / "assets").string();
 }
 
-// --settings, else the user's preferences folder.
-std::string findSettings(const Options& o) {
-    if (!o.settings.empty()) return o.settings;
-    if (char* pref = SDL_GetPrefPath("Salon", "salon")) {
-        std::string path = std::string(pref) + "settings.json";
-        SDL_free(pref);
-        return path;
+void reportMissingAssets() {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(engine::getAssetRoot(), ec)) {
+        engine::log("salon: no asset folder at [%s]; every picture is a placeholder and every sound silent",
+                    engine::getAssetRoot().c_str());
     }
-    return "salon-settings.json";
 }
 
-// The asset folder and the settings file. Headless this runs inside the traced run, so that
-// what they report (a missing folder, a broken settings file) is in the trace.
+// The asset folder and the settings file (--settings, else the platform's). Headless this runs
+// inside the traced run, so that what they report (a missing folder, a broken settings file)
+// is in the trace.
 void openStorage(const Options& o) {
-    const std::string assets = findAssets(o);
-    engine::setAssetRoot(assets);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(assets, ec)) {
-        engine::log("salon: no asset folder at [%s]; every picture is a placeholder and every sound silent",
-                    assets.c_str());
-    }
-    engine::SettingsStore::getInstance()->open(findSettings(o));
+    engine::setAssetRoot(findAssets(o));
+    reportMissingAssets();
+    engine::SettingsStore::getInstance()->open(o.settings.empty() ? sdl_host::settingsPath() : o.settings);
 }
 
 engine::DesktopHostChannel* installDesktopHost() {
@@ -250,14 +245,6 @@ engine::DesktopHostChannel* installDesktopHost() {
     engine::DesktopHostChannel* raw = channel.get();
     engine::setHostChannel(std::move(channel));
     return raw;
-}
-
-void shutDown() {
-    nativeAppRelease();
-    engine::setHostChannel(nullptr);
-    engine::Director::destroyInstance();
-    engine::TextureCache::destroyInstance();
-    engine::SettingsStore::destroyInstance();
 }
 
 int runHeadless(const Options& o) {
@@ -310,62 +297,26 @@ int runHeadless(const Options& o) {
             code = driver.run(o.script);
         }
     }
-    shutDown();
+    sdl_host::shutDownGame();
     context.reset();
     return code;
 }
 
 int runWindow(const Options& o) {
-    engine::AudioEngine::setBackendFactory(engine::createSdlAudioBackend);
-    openStorage(o);
-    GameApplication* app = nativeAppInit();
-    app->setFirstScene(o.start);
-    app->initGLContextAttrs();
-
-    desktop::WindowHost::Options windowOptions;
-    windowOptions.width = o.width;
-    windowOptions.height = o.height;
-    std::string error;
-    auto window = desktop::WindowHost::create(windowOptions, &error);
-    if (!window) {
-        std::fprintf(stderr, "salon: %s\n", error.c_str());
-        nativeAppRelease();
-        return kNoSurface;
-    }
-    engine::DesktopHostChannel* host = installDesktopHost();
-
-    int code = 0;
-    engine::setExitHandler([&](int exitCode) {
-        code = exitCode;
-        window->quit();
-    });
-    if (!app->applicationDidFinishLaunching()) {
-        window.reset();
-        shutDown();
-        return kNoSurface;
-    }
-    if (o.banner) host->announceBanner(*o.banner, kBannerDelay);
-
-    desktop::WindowHost::Callbacks callbacks;
-    engine::Director* director = engine::Director::getInstance();
-    callbacks.frame = [&](float dt) {
-        director->tick(dt);
-        if (o.frames > 0 && static_cast<long>(window->framesRun()) + 1 >= o.frames) {
-            if (!o.shot.empty() && !window->writePNG(o.shot, &error)) {
-                std::fprintf(stderr, "salon: %s\n", error.c_str());
-                code = kNoSurface;
-            }
-            window->quit();
-        }
-    };
-    callbacks.enterBackground = [app] { app->applicationDidEnterBackground(); };
-    callbacks.enterForeground = [app] { app->applicationWillEnterForeground(); };
-    window->run(callbacks);
-
-    engine::setExitHandler(nullptr);
-    window.reset(); // the renderer goes while its context is still there
-    shutDown();
-    return code;
+    engine::setAssetRoot(findAssets(o));
+    reportMissingAssets();
+    sdl_host::GameSession session;
+    session.width = o.width;
+    session.height = o.height;
+    session.start = o.start;
+    session.settingsFile = o.settings;
+    engine::DesktopHostChannel* host = nullptr;
+    session.installHostChannel = [&host] { host = installDesktopHost(); };
+    if (o.banner)
+        session.launched = [&host, ratio = *o.banner] { host->announceBanner(ratio, kBannerDelay); };
+    session.frames = o.frames > 0 ? o.frames : 0;
+    session.shot = o.shot;
+    return sdl_host::playGame(session);
 }
 
 } // namespace
@@ -381,10 +332,12 @@ int main(int argc, char** argv) {
     Options o;
     if (auto error = parseArguments(argc, argv, o)) return usage(*error);
 
+    sdl_host::preparePlatform();
     engine::randomSource().seed(o.seed ? *o.seed : (o.headless ? 1u : std::random_device{}()));
-    const int code = o.headless ? runHeadless(o) : runWindow(o);
-    // Every subsystem anyone started (video, events, audio, the offscreen context's) goes down
-    // in full, so nothing SDL or its drivers hold outlives the program.
+    if (!o.headless) return runWindow(o); // it shuts SDL down itself when its loop ends
+    const int code = runHeadless(o);
+    // Every subsystem anyone started (audio, the offscreen context's) goes down in full, so
+    // nothing SDL or its drivers hold outlives the program.
     SDL_Quit();
     return code;
 }

@@ -1,22 +1,17 @@
-#include "desktop/window_host.h"
+#include "sdl_host/sdl_host.h"
 
-#include <dlfcn.h>
-#include <link.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <vector>
-
-#if SALON_HAVE_ALSA
-#include <alsa/asoundlib.h>
-#endif
 
 #include "engine/base/log.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/render/offscreen_context.h"
 #include "engine/scene/director.h"
 #include "engine/scene/gl_view.h"
+#include "sdl_host/platform.h"
 
-namespace desktop {
+namespace sdl_host {
 
 using engine::Director;
 using engine::KeyCode;
@@ -34,8 +29,8 @@ bool parseWindowSize(const std::string& text, int* width, int* height) {
     return true;
 }
 
-std::unique_ptr<WindowHost> WindowHost::create(const Options& options, std::string* error) {
-    std::unique_ptr<WindowHost> host(new WindowHost());
+std::unique_ptr<SdlHost> SdlHost::create(const Options& options, std::string* error) {
+    std::unique_ptr<SdlHost> host(new SdlHost());
     std::string why;
     if (!host->init(options, &why)) {
         if (error) *error = why;
@@ -45,18 +40,6 @@ std::unique_ptr<WindowHost> WindowHost::create(const Options& options, std::stri
 }
 
 namespace {
-
-#if SALON_HAVE_ALSA
-// ALSA writes its own lines to standard error while SDL looks for a sound card (nine of them on
-// a machine without one); the audio engine's single line says what matters.
-void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
-#endif
-
-void quietSoundSystem() {
-#if SALON_HAVE_ALSA
-    snd_lib_error_set_handler(ignoreAlsaMessage);
-#endif
-}
 
 void setContextAttributes(const engine::GLContextAttrs& a, bool withAlpha) {
     SDL_GL_ResetAttributes();
@@ -75,35 +58,24 @@ void setContextAttributes(const engine::GLContextAttrs& a, bool withAlpha) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
-// The GL driver (Mesa's swrast_dri.so and what it pulls in) is unloaded when SDL shuts the GL
-// library down, while its globals still hold what it allocated; a leak checker at exit then sees
-// that memory as lost. Every library loaded once the context exists stays loaded until the
-// process ends, so its memory is still reachable there (the system frees it with the process).
-void keepDriverLibrariesLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && info->dlpi_name[0] == '/')
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-
 } // namespace
 
-bool WindowHost::init(const Options& options, std::string* error) {
+bool SdlHost::init(const Options& options, std::string* error) {
     options_ = options;
+    if (!options_.clock) {
+        options_.clock = [frequency = static_cast<double>(SDL_GetPerformanceFrequency())] {
+            return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+        };
+    }
     // Without this SDL keeps the mouse captured while a button is down, and a touch dragged out
     // of the window would never hear that it left.
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
-    quietSoundSystem();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         *error = std::string("SDL video: ") + SDL_GetError();
         return false;
     }
     const engine::GLContextAttrs attrs = engine::GLView::getGLContextAttrs();
-    // Hidden until the first frame is drawn: the launch and that frame's pictures take a few
-    // tenths of a second, which would otherwise show as a black window.
+    // Hidden until the first frame is drawn (see step()).
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     // Some displays have no visual with an alpha channel: then the window goes without one.
@@ -114,8 +86,7 @@ bool WindowHost::init(const Options& options, std::string* error) {
                                    options.width, options.height, flags);
         if (window_) context_ = SDL_GL_CreateContext(window_);
         if (context_) {
-            if (!withAlpha)
-                engine::log("WindowHost: no window with an alpha channel here; using one without");
+            if (!withAlpha) engine::log("SdlHost: no window with an alpha channel here; using one without");
             break;
         }
         *error = std::string("GL ES 2.0 window: ") + SDL_GetError();
@@ -123,10 +94,10 @@ bool WindowHost::init(const Options& options, std::string* error) {
         window_ = nullptr;
     }
     if (!context_) return false;
-    keepDriverLibrariesLoaded();
+    contextCreated();
     SDL_GL_MakeCurrent(window_, context_);
     if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) {
-        engine::log("WindowHost: no vsync here (%s); frames are paced by the clock", SDL_GetError());
+        engine::log("SdlHost: no vsync here (%s); frames are paced by the clock", SDL_GetError());
     }
 
     auto renderer = std::make_unique<engine::GLRenderer>();
@@ -136,7 +107,7 @@ bool WindowHost::init(const Options& options, std::string* error) {
     return true;
 }
 
-WindowHost::~WindowHost() {
+SdlHost::~SdlHost() {
     if (renderer_) {
         SDL_GL_MakeCurrent(window_, context_);
         // The renderer frees its GL objects: the context must still be there.
@@ -148,7 +119,7 @@ WindowHost::~WindowHost() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void WindowHost::updateSize() {
+void SdlHost::updateSize() {
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
     if (drawableW_ <= 0 || drawableH_ <= 0) return; // minimised
     const engine::Size frame{static_cast<float>(drawableW_), static_cast<float>(drawableH_)};
@@ -157,7 +128,7 @@ void WindowHost::updateSize() {
     if (renderer_) renderer_->setSurfaceSize(drawableW_, drawableH_);
 }
 
-Vec2 WindowHost::toView(int windowX, int windowY) const {
+Vec2 SdlHost::toView(int windowX, int windowY) const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     // Window coordinates may be points on a high-density screen: first to drawable pixels.
@@ -170,7 +141,8 @@ Vec2 WindowHost::toView(int windowX, int windowY) const {
     return pixels;
 }
 
-void WindowHost::touch(const Callbacks& cb, TouchPhase phase, Vec2 viewPoint) {
+void SdlHost::touch(TouchPhase phase, Vec2 viewPoint) {
+    const Callbacks& cb = callbacks_;
     lastTouch_ = viewPoint;
     if (cb.touch) {
         cb.touch(phase, viewPoint);
@@ -193,24 +165,28 @@ void WindowHost::touch(const Callbacks& cb, TouchPhase phase, Vec2 viewPoint) {
     }
 }
 
-void WindowHost::goBackground(const Callbacks& cb) {
+void SdlHost::goBackground() {
+    const Callbacks& cb = callbacks_;
     if (background_) return;
     if (touching_) {
         touching_ = false;
-        touch(cb, TouchPhase::Cancelled, lastTouch_);
+        touch(TouchPhase::Cancelled, lastTouch_);
     }
     background_ = true;
     if (cb.enterBackground) cb.enterBackground();
 }
 
-void WindowHost::goForeground(const Callbacks& cb) {
+void SdlHost::goForeground() {
+    const Callbacks& cb = callbacks_;
     if (!background_) return;
     background_ = false;
+    lastFrameTime_ = -1; // the time away is not game time
     updateSize();
     if (cb.enterForeground) cb.enterForeground();
 }
 
-void WindowHost::handle(const SDL_Event& e, const Callbacks& cb) {
+void SdlHost::handle(const SDL_Event& e) {
+    const Callbacks& cb = callbacks_;
     switch (e.type) {
     case SDL_QUIT:
         if (cb.closeRequested)
@@ -231,37 +207,43 @@ void WindowHost::handle(const SDL_Event& e, const Callbacks& cb) {
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-            goBackground(cb);
+            goBackground();
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
-            goForeground(cb);
+            goForeground();
             break;
         case SDL_WINDOWEVENT_LEAVE:
         case SDL_WINDOWEVENT_FOCUS_LOST:
             if (touching_) {
                 touching_ = false;
-                touch(cb, TouchPhase::Cancelled, lastTouch_);
+                touch(TouchPhase::Cancelled, lastTouch_);
             }
             break;
         default:
             break;
         }
         break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        goBackground();
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        goForeground();
+        break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && !touching_ && !background_) {
             touching_ = true;
-            touch(cb, TouchPhase::Began, toView(e.button.x, e.button.y));
+            touch(TouchPhase::Began, toView(e.button.x, e.button.y));
         }
         break;
     case SDL_MOUSEMOTION:
-        if (touching_) touch(cb, TouchPhase::Moved, toView(e.motion.x, e.motion.y));
+        if (touching_) touch(TouchPhase::Moved, toView(e.motion.x, e.motion.y));
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && touching_) {
             touching_ = false;
-            touch(cb, TouchPhase::Ended, toView(e.button.x, e.button.y));
+            touch(TouchPhase::Ended, toView(e.button.x, e.button.y));
         }
         break;
     case SDL_KEYDOWN:
@@ -284,50 +266,56 @@ void WindowHost::handle(const SDL_Event& e, const Callbacks& cb) {
     }
 }
 
-void WindowHost::run(const Callbacks& cb) {
+void SdlHost::run(const Callbacks& callbacks) {
+    callbacks_ = callbacks;
     running_ = true;
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    const auto frameTicks = static_cast<Uint64>(static_cast<double>(frequency) * options_.frameInterval);
-    Uint64 next = SDL_GetPerformanceCounter();
-    while (running_ && !Director::getInstance()->isEnded()) {
-        SDL_Event e;
-        if (background_) {
-            // Nothing runs in the background: sleep until the window comes back.
-            if (SDL_WaitEventTimeout(&e, 100)) handle(e, cb);
-            while (running_ && SDL_PollEvent(&e))
-                handle(e, cb);
-            next = SDL_GetPerformanceCounter();
-            continue;
-        }
-        while (running_ && SDL_PollEvent(&e))
-            handle(e, cb);
-        if (!running_ || Director::getInstance()->isEnded()) break; // the input may have ended it
-        if (background_) continue;
-
-        SDL_GL_MakeCurrent(window_, context_);
-        if (cb.frame)
-            cb.frame(options_.frameInterval);
-        else
-            Director::getInstance()->tick(options_.frameInterval);
-        ++frames_;
-        if (!running_ || Director::getInstance()->isEnded()) break;
-        SDL_GL_SwapWindow(window_);
-        if (frames_ == 1) SDL_ShowWindow(window_);
-
-        // Vsync usually paces the loop already; the clock makes sure of 60 frames a second
-        // where it does not, and lets a slow frame be caught up without a burst.
-        next += frameTicks;
-        const Uint64 now = SDL_GetPerformanceCounter();
-        if (now < next) {
-            SDL_Delay(static_cast<Uint32>((next - now) * 1000 / frequency));
-        } else if (now - next > frameTicks * 4) {
-            next = now;
-        }
-    }
-    running_ = false;
+    lastFrameTime_ = -1;
+    runFrameLoop(*this);
 }
 
-bool WindowHost::writePNG(const std::string& path, std::string* error) const {
+bool SdlHost::stopping() const {
+    return !running_ || Director::getInstance()->isEnded();
+}
+
+bool SdlHost::step() {
+    SDL_Event e;
+    while (!stopping() && SDL_PollEvent(&e))
+        handle(e);
+    if (stopping()) return false; // the input may have ended it
+    if (background_) return true;
+
+    const double now = options_.clock();
+    float dt = options_.frameInterval;
+    if (lastFrameTime_ >= 0)
+        dt = static_cast<float>(
+            std::clamp(now - lastFrameTime_, 0.0, static_cast<double>(options_.maxFrameStep)));
+    lastFrameTime_ = now;
+
+    SDL_GL_MakeCurrent(window_, context_);
+    if (callbacks_.frame)
+        callbacks_.frame(dt);
+    else
+        Director::getInstance()->tick(dt);
+    ++frames_;
+    if (stopping()) return false;
+    SDL_GL_SwapWindow(window_);
+    if (!shown_) {
+        // Shown with its first frame drawn: the launch and that frame's pictures take a few
+        // tenths of a second, which would otherwise show as a black window.
+        shown_ = true;
+        SDL_ShowWindow(window_);
+    }
+    return true;
+}
+
+void SdlHost::finish() {
+    running_ = false;
+    std::function<void()> finished = std::move(callbacks_.finished);
+    callbacks_ = {};
+    if (finished) finished(); // may destroy the host
+}
+
+bool SdlHost::writePNG(const std::string& path, std::string* error) const {
     if (drawableW_ <= 0 || drawableH_ <= 0) {
         if (error) *error = "the window has no drawable";
         return false;
@@ -336,4 +324,4 @@ bool WindowHost::writePNG(const std::string& path, std::string* error) const {
     return engine::writePNGFile(path, drawableW_, drawableH_, pixels.data(), error);
 }
 
-} // namespace desktop
+} // namespace sdl_host

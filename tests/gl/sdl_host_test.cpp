@@ -1,5 +1,6 @@
-// The desktop window host on SDL's offscreen video driver: mouse and keys become the touch and
-// the back key, minimising sends the application to the background, closing ends the loop.
+// The SDL host on SDL's offscreen video driver: mouse and keys become the touch and the back key,
+// minimising sends the application to the background, closing ends the loop, and each frame
+// steps the game by the time since the one before, clamped.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "desktop/window_host.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/events/event_listener.h"
 #include "engine/scene/director.h"
 #include "engine/scene/gl_view.h"
 #include "engine/scene/scene.h"
+#include "sdl_host/sdl_host.h"
 
-using desktop::TouchPhase;
-using desktop::WindowHost;
 using engine::Vec2;
+using sdl_host::SdlHost;
+using sdl_host::TouchPhase;
 
 namespace {
 
@@ -51,15 +52,22 @@ SDL_Event windowEvent(Uint8 what) {
     return e;
 }
 
-class WindowHostTest : public ::testing::Test {
+class SdlHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowHost::Options options;
+        SdlHost::Options options;
         options.width = 300;
         options.height = 200;
+        // The test's clock: each frame reads the next time of clockTimes_, then keeps 1/60 s steps.
+        options.clock = [this] {
+            if (clockRead_ < clockTimes_.size()) return clockTimes_[clockRead_++];
+            ++clockRead_;
+            return (clockTimes_.empty() ? 0.0 : clockTimes_.back()) +
+                   static_cast<double>(clockRead_ - clockTimes_.size()) / 60.0;
+        };
         std::string error;
-        host_ = WindowHost::create(options, &error);
+        host_ = SdlHost::create(options, &error);
         ASSERT_TRUE(host_) << error;
         auto view = engine::GLView::create("test");
         view->setDesignResolutionSize(100, 100, engine::ResolutionPolicy::ExactFit);
@@ -84,7 +92,7 @@ protected:
         };
         push();
         callbacks_.frame = [&](float dt) {
-            EXPECT_FLOAT_EQ(dt, 1.0f / 60.0f);
+            steps_.push_back(dt);
             ++frames_;
             push();
         };
@@ -105,13 +113,36 @@ protected:
         return buf;
     }
 
-    std::unique_ptr<WindowHost> host_;
-    WindowHost::Callbacks callbacks_;
+    std::unique_ptr<SdlHost> host_;
+    SdlHost::Callbacks callbacks_;
     std::vector<std::string> log_;
+    std::vector<float> steps_;
+    std::vector<double> clockTimes_;
+    size_t clockRead_ = 0;
     int frames_ = 0;
 };
 
-TEST_F(WindowHostTest, AnnouncesTheDrawableAndInstallsTheRenderer) {
+// Real elapsed time between frames, never more than maxFrameStep (a stall does not jump the game
+// ahead by seconds) nor less than nothing (a clock that steps back); the first frame, and the
+// first after the background, step one frame interval whatever the clock says.
+TEST_F(SdlHostTest, EachFrameStepsTheTimeSinceTheLastClampedToTheLongestStep) {
+    clockTimes_ = {100.0, 100.020, 100.030, 105.0, 104.0, 104.05, 200.0, 200.010};
+    play({{},
+          {},
+          {},
+          {},
+          {},
+          {},
+          {windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_RESTORED)},
+          {}});
+    const std::vector<float> expected = {1.0f / 60.0f, 0.020f, 0.010f,       0.1f,
+                                         0.0f,         0.05f,  1.0f / 60.0f, 0.010f};
+    ASSERT_EQ(steps_.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(steps_[i], expected[i], 1e-5) << "frame " << i;
+}
+
+TEST_F(SdlHostTest, AnnouncesTheDrawableAndInstallsTheRenderer) {
     EXPECT_EQ(host_->drawableWidth(), 300);
     EXPECT_EQ(host_->drawableHeight(), 200);
     EXPECT_EQ(engine::GLView::getDefaultFrameSize(), (engine::Size{300, 200}));
@@ -120,7 +151,7 @@ TEST_F(WindowHostTest, AnnouncesTheDrawableAndInstallsTheRenderer) {
     EXPECT_EQ(engine::GLView::getGLContextAttrs().depthBits, 24);
 }
 
-TEST_F(WindowHostTest, TheLeftButtonIsTheTouchInViewCoordinates) {
+TEST_F(SdlHostTest, TheLeftButtonIsTheTouchInViewCoordinates) {
     // 3 x 2 pixels per design point: window (150, 50) is view (50, 25).
     play({
         {mouseMotion(10, 10), mouseButton(SDL_MOUSEBUTTONDOWN, 150, 50)},
@@ -134,9 +165,11 @@ TEST_F(WindowHostTest, TheLeftButtonIsTheTouchInViewCoordinates) {
                                                "cancelled 1 1"};
     EXPECT_EQ(log_, expected);
     EXPECT_EQ(frames_, 4); // one frame after each batch; the close comes before a fifth
+    for (float dt : steps_)
+        EXPECT_FLOAT_EQ(dt, 1.0f / 60.0f);
 }
 
-TEST_F(WindowHostTest, EscapeAndBackspaceAreTheBackKey) {
+TEST_F(SdlHostTest, EscapeAndBackspaceAreTheBackKey) {
     SDL_Event repeat = key(SDL_KEYDOWN, SDLK_ESCAPE);
     repeat.key.repeat = 1;
     play({{key(SDL_KEYDOWN, SDLK_ESCAPE), repeat, key(SDL_KEYUP, SDLK_ESCAPE)},
@@ -145,7 +178,7 @@ TEST_F(WindowHostTest, EscapeAndBackspaceAreTheBackKey) {
     EXPECT_EQ(log_, expected);
 }
 
-TEST_F(WindowHostTest, MinimisingGoesToTheBackgroundAndNoFramesRunThere) {
+TEST_F(SdlHostTest, MinimisingGoesToTheBackgroundAndNoFramesRunThere) {
     play({{mouseButton(SDL_MOUSEBUTTONDOWN, 30, 20), windowEvent(SDL_WINDOWEVENT_MINIMIZED),
            windowEvent(SDL_WINDOWEVENT_HIDDEN), mouseButton(SDL_MOUSEBUTTONDOWN, 30, 20),
            windowEvent(SDL_WINDOWEVENT_RESTORED)},
@@ -156,7 +189,7 @@ TEST_F(WindowHostTest, MinimisingGoesToTheBackgroundAndNoFramesRunThere) {
     EXPECT_FALSE(host_->isInBackground());
 }
 
-TEST_F(WindowHostTest, ByDefaultTheDirectorTicksAndHearsTheInputUntilItEnds) {
+TEST_F(SdlHostTest, ByDefaultTheDirectorTicksAndHearsTheInputUntilItEnds) {
     auto scene = engine::Scene::create();
     engine::Director::getInstance()->runWithScene(scene);
     std::vector<std::string> heard;
@@ -179,7 +212,7 @@ TEST_F(WindowHostTest, ByDefaultTheDirectorTicksAndHearsTheInputUntilItEnds) {
                           key(SDL_KEYDOWN, SDLK_BACKSPACE), key(SDL_KEYUP, SDLK_BACKSPACE)};
     for (SDL_Event& e : events)
         SDL_PushEvent(&e);
-    host_->run(WindowHost::Callbacks{});
+    host_->run(SdlHost::Callbacks{});
     const std::vector<std::string> expected = {"began 50 25", "ended 20 20"};
     EXPECT_EQ(heard, expected);
     EXPECT_TRUE(engine::Director::getInstance()->isEnded()); // the back key ended it: no frame ran
