@@ -10,6 +10,21 @@
 #include "sdl_host/platform.h"
 #include "sdl_host/sdl_host.h"
 
+namespace {
+
+// JavaScript: kept as written.
+// clang-format off
+EM_JS(void, writeBackStorage, (), {
+    if (typeof FS != 'undefined' && FS.syncfs) {
+        FS.syncfs(false, function(err) {
+            if (err) console.error('salon: the settings could not be kept in IndexedDB: ' + err);
+        });
+    }
+});
+// clang-format on
+
+} // namespace
+
 namespace sdl_host {
 
 namespace {
@@ -31,14 +46,7 @@ void persistSettingsWhenWritten() {
     const bool changed = lastWritten && !(*lastWritten == now);
     lastWritten = now;
     if (!changed) return;
-    EM_ASM({
-        if (typeof FS != = 'undefined' && FS.syncfs) {
-            FS.syncfs(
-                false, function(err) {
-                    if (err) console.error('salon: the settings could not be kept in IndexedDB: ' + err);
-                });
-        }
-    });
+    writeBackStorage();
 }
 
 void stepFrame(void* arg) {

@@ -48,6 +48,7 @@ void shutDownGame() {
 }
 
 int playGame(const GameSession& session) {
+    windowRunStarted(); // before the launch, so that a trace sees it whole
     auto run = std::make_shared<Run>();
     run->session = session;
     engine::AudioEngine::setBackendFactory(engine::createSdlAudioBackend);
@@ -80,7 +81,6 @@ int playGame(const GameSession& session) {
         return kNoSurface;
     }
     if (session.launched) session.launched();
-    windowRunStarted();
 
     SdlHost::Callbacks callbacks;
     callbacks.frame = [r](float dt) {

@@ -19,8 +19,8 @@ void contextCreated();
 /// The settings file. Desktop: SDL's preferences folder; web: a folder kept in the browser's
 /// IndexedDB; Android: the app's internal storage.
 std::string settingsPath();
-/// A window run begins (the game has launched). Web: the page's trace starts, so that the page
-/// and its tests can read what the game does.
+/// A window run begins (before the game launches). Web: the page's trace starts, so that the
+/// page and its tests can read what the game does, launch included.
 void windowRunStarted();
 /// Runs host.step() until it says false, then host.finish(). The desktop and Android loop here;
 /// the browser is handed the steps as animation frames and this returns at once.

@@ -9,6 +9,19 @@
 #include "engine/scene/director.h"
 #include "sdl_host/platform.h"
 
+namespace {
+
+// JavaScript: kept as written.
+// clang-format off
+EM_JS(int, inPage, (), { return typeof window != 'undefined' && typeof FS != 'undefined'; });
+
+EM_JS(void, pushTraceLine, (const char* line), {
+    (Module.salonTrace = Module.salonTrace || []).push(UTF8ToString(line));
+});
+// clang-format on
+
+} // namespace
+
 namespace sdl_host {
 
 void preparePlatform() {}
@@ -17,21 +30,22 @@ void contextCreated() {}
 
 std::string settingsPath() {
     // In a page, the folder kept in IndexedDB; under node (the headless runner) the working folder.
-    const bool inPage = EM_ASM_INT({ return typeof window != = 'undefined' && typeof FS != = 'undefined'; });
-    return inPage ? "/salon/settings.json" : "salon-settings.json";
+    return inPage() ? "/salon/settings.json" : "salon-settings.json";
 }
 
 void windowRunStarted() {
-    engine::trace::start(
-        [](const std::string& line) {
-            EM_ASM({ (Module.salonTrace = Module.salonTrace || []).push(UTF8ToString($0)); }, line.c_str());
-        },
-        [] { return engine::Director::getInstance()->getTotalTime(); });
+    engine::trace::start([](const std::string& line) { pushTraceLine(line.c_str()); },
+                         [] { return engine::Director::getInstance()->getTotalTime(); });
     engine::Director::getInstance()->setSceneStartedCallback(
         [](engine::Scene* scene) { engine::trace::event("scene", engine::sceneTraceName(scene)); });
 }
 
 } // namespace sdl_host
+
+// The game's time in seconds (the trace's clock), for the page's tests.
+extern "C" EMSCRIPTEN_KEEPALIVE double salon_game_time() {
+    return engine::Director::getInstance()->getTotalTime();
+}
 
 // The browser's back button (the page turns its history step into this call).
 extern "C" EMSCRIPTEN_KEEPALIVE void salon_back() {

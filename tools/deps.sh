@@ -17,6 +17,11 @@ SALON_PACKAGES=(
     python3
 )
 
+# The web version (web/build.sh) and its browser test: emscripten, what unpacks and builds
+# Debian's source packages, node for the runner, and Chromium.
+SALON_WEB_PACKAGES=(emscripten nodejs dpkg-dev autoconf automake libtool pkg-config ninja-build cmake
+    chromium)
+
 # Only the asset generator (tools/assets/generate.py) needs these; the build does not.
 SALON_ASSET_TOOL_PACKAGES=(python3-cairo python3-pil fonts-dejavu-core lame espeak-ng)
 
@@ -78,6 +83,7 @@ salon_build() {
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     case "${1:-}" in
         --asset-tools) salon_install_deps "${SALON_ASSET_TOOL_PACKAGES[@]}" ;;
+        --web) salon_install_deps "${SALON_WEB_PACKAGES[@]}" ;;
         *) salon_install_deps ;;
     esac
 fi

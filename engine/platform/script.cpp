@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 namespace engine {
@@ -36,11 +37,30 @@ std::vector<std::string_view> words(std::string_view s) {
     return out;
 }
 
+// A decimal number, whole word: "12", "-0.5", "1e2" (no hexadecimal, no locale).
+std::optional<double> decimal(std::string_view word) {
+    double value = 0.0;
+#if __cpp_lib_to_chars >= 201611L
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || end != word.data() + word.size()) return std::nullopt;
+#else
+    // A C++ library without floating-point from_chars (the browser build's): strtod, in the C
+    // locale the programs keep, held to what from_chars reads.
+    if (word.empty() || word.front() == '+' || word.find_first_of("xXpP") != std::string_view::npos)
+        return std::nullopt;
+    const std::string text(word);
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return std::nullopt;
+#endif
+    return value;
+}
+
 std::optional<float> number(std::string_view word) {
     if (!word.empty() && word.front() == '+') word.remove_prefix(1);
-    double value = 0.0;
-    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
+    const std::optional<double> parsed = decimal(word);
+    if (!parsed || !std::isfinite(*parsed)) return std::nullopt;
+    const double value = *parsed;
     if (std::fabs(value) > 1e30) return std::nullopt;
     return static_cast<float>(value);
 }

@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 
-std::string eglError(const char* what) {
+[[maybe_unused]] std::string eglError(const char* what) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "%s failed (EGL error 0x%x)", what, static_cast<unsigned>(eglGetError()));
     return buf;
@@ -41,6 +41,13 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
 }
 
 bool OffscreenContext::init(int width, int height, std::string* error) {
+#ifdef __EMSCRIPTEN__
+    // A browser's GL is its page's canvas: there is no surfaceless EGL to draw into offscreen.
+    (void)width;
+    (void)height;
+    *error = "the browser has no offscreen EGL context (headless --gl runs natively)";
+    return false;
+#else
     // Mesa reports the ES version it is told to; the game targets exactly ES 2.0.
     setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
@@ -88,6 +95,7 @@ bool OffscreenContext::init(int width, int height, std::string* error) {
         return false;
     }
     return true;
+#endif
 }
 
 OffscreenContext::~OffscreenContext() {
