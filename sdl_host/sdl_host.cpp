@@ -1,6 +1,7 @@
 #include "sdl_host/sdl_host.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <vector>
 
@@ -16,6 +17,22 @@ namespace sdl_host {
 using engine::Director;
 using engine::KeyCode;
 using engine::Vec2;
+
+namespace {
+
+// The SDL event that carries posted work; registered with the first host.
+std::atomic<Uint32> postedWorkEvent{0};
+
+} // namespace
+
+void postToGameThread(std::function<void()> work) {
+    const Uint32 type = postedWorkEvent.load();
+    if (type == 0 || !work) return;
+    SDL_Event e{};
+    e.type = type;
+    e.user.data1 = new std::function<void()>(std::move(work));
+    if (SDL_PushEvent(&e) != 1) delete static_cast<std::function<void()>*>(e.user.data1);
+}
 
 bool parseWindowSize(const std::string& text, int* width, int* height) {
     int w = 0, h = 0;
@@ -73,6 +90,10 @@ bool SdlHost::init(const Options& options, std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         *error = std::string("SDL video: ") + SDL_GetError();
         return false;
+    }
+    if (postedWorkEvent.load() == 0) {
+        const Uint32 type = SDL_RegisterEvents(1);
+        if (type != static_cast<Uint32>(-1)) postedWorkEvent = type;
     }
     const engine::GLContextAttrs attrs = engine::GLView::getGLContextAttrs();
     // Hidden until the first frame is drawn (see step()).
@@ -187,6 +208,11 @@ void SdlHost::goForeground() {
 
 void SdlHost::handle(const SDL_Event& e) {
     const Callbacks& cb = callbacks_;
+    if (e.type != 0 && e.type == postedWorkEvent.load()) {
+        std::unique_ptr<std::function<void()>> work(static_cast<std::function<void()>*>(e.user.data1));
+        (*work)();
+        return;
+    }
     switch (e.type) {
     case SDL_QUIT:
         if (cb.closeRequested)

@@ -42,6 +42,10 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 /// The largest window side in pixels (also most GL drivers' largest surface).
 constexpr int kMaxWindowSide = 16384;
 
+/// Runs `work` on the game's thread at the host's next step; safe to call from any thread (a
+/// platform's callbacks from its own threads come in so). Once a host exists.
+void postToGameThread(std::function<void()> work);
+
 /// Parses a window size written "WxH" ("768x1024"), each side 1 to kMaxWindowSide; false for
 /// anything else.
 bool parseWindowSize(const std::string& text, int* width, int* height);

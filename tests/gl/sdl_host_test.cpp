@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/events/event_dispatcher.h"
@@ -140,6 +141,23 @@ TEST_F(SdlHostTest, EachFrameStepsTheTimeSinceTheLastClampedToTheLongestStep) {
     ASSERT_EQ(steps_.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_NEAR(steps_[i], expected[i], 1e-5) << "frame " << i;
+}
+
+// The platform's callbacks come in on its own threads (Android's UI thread); the work they post
+// runs once, on the loop's thread, before the next frame.
+TEST_F(SdlHostTest, WorkPostedFromAnotherThreadRunsOnceOnTheLoopsThreadBeforeTheNextFrame) {
+    std::vector<std::string> order;
+    std::thread::id ranOn;
+    std::thread poster([&] {
+        sdl_host::postToGameThread([&] {
+            order.push_back("work at frame " + std::to_string(frames_));
+            ranOn = std::this_thread::get_id();
+        });
+    });
+    poster.join();
+    play({{}, {}});
+    EXPECT_EQ(order, std::vector<std::string>{"work at frame 0"});
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
 TEST_F(SdlHostTest, AnnouncesTheDrawableAndInstallsTheRenderer) {
