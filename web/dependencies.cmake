@@ -28,6 +28,7 @@ find_package(nlohmann_json REQUIRED)
 find_package(ZLIB REQUIRED)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(TIFF REQUIRED IMPORTED_TARGET libtiff-4)
 
 # emscripten's own SDL 1 headers sit on its default include path: SDL2's come first.
 include_directories(BEFORE ${SALON_WEB_DEPS}/include/SDL2)

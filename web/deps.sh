@@ -24,8 +24,8 @@ export NODE_PATH=/usr/share/nodejs # emscripten's JavaScript tools need Debian's
 
 # Debian source package, for each library built here, and the binary package whose installed
 # version it takes (the same code as the native build's).
-packages=(zlib libplist libsdl2 libsdl2-image libsdl2-mixer)
-declare -A binary_of=([zlib]=zlib1g-dev [libplist]=libplist-dev [libsdl2]=libsdl2-dev
+packages=(zlib libplist tiff libsdl2 libsdl2-image libsdl2-mixer)
+declare -A binary_of=([zlib]=zlib1g-dev [libplist]=libplist-dev [tiff]=libtiff-dev [libsdl2]=libsdl2-dev
     [libsdl2-image]=libsdl2-image-dev [libsdl2-mixer]=libsdl2-mixer-dev)
 
 say() { echo "==> web deps: $*"; }
@@ -74,13 +74,22 @@ fetch_sources() {
         dir=$(find "$deps/src" -maxdepth 1 -mindepth 1 -type d -name "$p-[0-9]*" | head -1)
         if [ -z "$dir" ]; then
             say "fetching the source of $p"
-            local version
-            version=$(version_of "$p")
-            (cd "$deps/src" && apt-get "${apt_options[@]}" -q source "$p${version:+=$version}" >"$deps/src/$p.log" 2>&1) || {
+            # The installed version first; where the archive does not serve that source (a
+            # security update's, say), the other versions it lists, newest first.
+            local version got=
+            for version in $(version_of "$p") $(apt-cache "${apt_options[@]}" showsrc "$p" 2>/dev/null |
+                sed -n 's/^Version: //p' | sort -urV); do
+                if (cd "$deps/src" && apt-get "${apt_options[@]}" -q source "$p=$version" >"$deps/src/$p.log" 2>&1); then
+                    got=$version
+                    break
+                fi
+            done
+            if [ -z "$got" ]; then
                 cat "$deps/src/$p.log" >&2
                 echo "error: apt-get source $p failed (dpkg-dev is needed to unpack it)" >&2
                 return 1
-            }
+            fi
+            [ "$got" = "$(version_of "$p")" ] || say "$p: the source of $got stands in for the installed $(version_of "$p")"
         fi
     done
 }
@@ -134,6 +143,22 @@ libplist_steps() {
 }
 build_libplist() { in_copy libplist libplist_steps; }
 
+# libtiff for the pictures inside particle descriptions: zlib's deflate, none of the codecs
+# that would need further libraries.
+tiff_steps() {
+    { [ -x configure ] || autoreconf -fi; } &&
+        emconfigure ./configure --prefix="$prefix" --host=wasm32-unknown-emscripten --disable-shared \
+            --enable-static --disable-cxx --disable-jpeg --disable-old-jpeg --disable-jbig --disable-lerc \
+            --disable-lzma --disable-zstd --disable-webp --disable-libdeflate --disable-tools --disable-tests \
+            --disable-contrib --disable-docs --with-zlib-include-dir="$prefix/include" \
+            --with-zlib-lib-dir="$prefix/lib" &&
+        emmake make -j "$jobs" -C port &&
+        emmake make -j "$jobs" -C libtiff &&
+        emmake make -C libtiff install &&
+        cp libtiff-4.pc "$prefix/lib/pkgconfig/"
+}
+build_tiff() { in_copy tiff tiff_steps; }
+
 build_libsdl2() {
     cmake_build sdl2 "$(src_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF
 }
@@ -153,17 +178,26 @@ build_libsdl2-mixer() {
 
 # nlohmann-json and stb, from the installed Debian packages, so the build never reads
 # /usr/include: the headers are copied, and stb's implementation is compiled here as Debian's
-# libstb is (the engine writes PNGs with stb_image_write).
+# libstb is.
 install_headers() {
     mkdir -p "$prefix/include/stb" "$prefix/share/cmake" "$deps/build-stb"
     cp -a /usr/include/nlohmann "$prefix/include/"
     cp -a /usr/share/cmake/nlohmann_json "$prefix/share/cmake/" 2>/dev/null ||
         cp -a /usr/lib/cmake/nlohmann_json "$prefix/share/cmake/"
     cp -a /usr/include/stb/. "$prefix/include/stb/"
-    if [ ! -f "$prefix/lib/libstb.a" ]; then
-        printf '#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n' >"$deps/build-stb/stb.c"
+    # Every stb library the code includes, implemented once (as Debian's libstb does).
+    local repo headers
+    repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+    headers=$(grep -rhoE '#include <stb_[a-z_]+\.h>' "$repo/engine" "$repo/Classes" "$repo/sdl_host" | sort -u |
+        sed -E 's/#include <(stb_[a-z_]+)\.h>/\1/')
+    : >"$deps/build-stb/stb.c.new"
+    for h in $headers; do
+        printf '#define %s_IMPLEMENTATION\n#include <%s.h>\n' "$(echo "$h" | tr a-z A-Z)" "$h" >>"$deps/build-stb/stb.c.new"
+    done
+    if [ ! -f "$prefix/lib/libstb.a" ] || ! cmp -s "$deps/build-stb/stb.c.new" "$deps/build-stb/stb.c"; then
+        mv "$deps/build-stb/stb.c.new" "$deps/build-stb/stb.c"
         emcc -O2 -I"$prefix/include/stb" -c "$deps/build-stb/stb.c" -o "$deps/build-stb/stb.o" &&
-            emar rcs "$prefix/lib/libstb.a" "$deps/build-stb/stb.o"
+            rm -f "$prefix/lib/libstb.a" && emar rcs "$prefix/lib/libstb.a" "$deps/build-stb/stb.o"
     fi
     cat >"$prefix/lib/pkgconfig/stb.pc" <<EOF
 prefix=$prefix
