@@ -201,14 +201,14 @@ def write(path, text):
         f.write(text)
 
 def main_scripts(out):
-    for name, landscape, window in (("spa_full_visit", False, "768x1024"), ("spa_full_visit_landscape", True, "1024x768")):
-        shape = Shape(landscape)
-        sc = full_visit(shape)
-        sc.say("the next button, grown into view: makeup 0.5 s later, through a 1.0 s fade")
-        sc.lines.append(f"tap {fmt(next_button(shape))}")
-        sc.wait(2)
-        write(f"{out}/{name}.script",
-              HEADER_FULL.format(shape="landscape" if landscape else "portrait", window=window) + "\n".join(sc.lines) + "\n")
+    # Portrait only: in a landscape window the top bar lies above the top edge and several
+    # panel tools below the bottom edge, where no finger reaches them.
+    shape = Shape(False)
+    sc = full_visit(shape)
+    sc.say("the next button, grown into view: makeup 0.5 s later, through a 1.0 s fade")
+    sc.lines.append(f"tap {fmt(next_button(shape))}")
+    sc.wait(2)
+    write(f"{out}/spa_full_visit.script", HEADER_FULL.format(shape="portrait", window="768x1024") + "\n".join(sc.lines) + "\n")
 
     shape = Shape(False)
     sc = Script(shape)

@@ -152,6 +152,20 @@ TEST_F(SpaViewTest, AfterAnArrowNoTouchCountsForOneSecond) {
     EXPECT_EQ(view->getPanelStep(), 2);
 }
 
+TEST_F(SpaViewTest, AStepChangeStartsTheTouchEndCountAgain) {
+    open();
+    tap(650, 700);
+    tap(650, 700);
+    pressArrow(true); // its own touch end falls in the hold and is not heard
+    tap(650, 700);
+    std::vector<std::string> drops;
+    for (const std::string& line : logLines())
+        if (line.rfind("posDrop[", 0) == 0) drops.push_back(line);
+    EXPECT_EQ(drops,
+              (std::vector<std::string>{"posDrop[0]=Vec2(650.00,700.00);", "posDrop[1]=Vec2(650.00,700.00);",
+                                        "posDrop[0]=Vec2(650.00,700.00);"}));
+}
+
 // The pick-up search goes by tool index and skips tools that are not at 255.
 struct PickCase {
     const char* what;
