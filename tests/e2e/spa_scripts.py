@@ -53,11 +53,18 @@ class Shape:
         return (x, self.mid + (y - self.mid) * 0.8)
 
     def panel_tool(self, i):
+        """The middle of the part of the tool's box that lies on the screen (in a landscape
+        window the panel's lower part is below the bottom edge)."""
         pw, ph = size("panel.png")
-        _, place, px, _, _ = TOOLS[i]
+        picture, place, px, _, _ = TOOLS[i]
+        _, h = size(picture)
         cx = 512 if self.landscape else 384
         x = (place[0] if self.landscape else px) + cx - pw / 2
-        return self.screen((x, place[1] - 150 - TOP))
+        y = place[1] - 150 - TOP
+        # The screen's bottom edge in the layer: the squeeze moves it down in portrait.
+        edge = 0.0 if self.landscape else self.mid - self.mid / 0.8
+        bottom, top = max(y - h / 2, edge), y + h / 2
+        return self.screen((x, (bottom + top) / 2))
 
     def arrow(self, nxt):
         pw, ph = size("panel.png")
@@ -201,14 +208,21 @@ def write(path, text):
         f.write(text)
 
 def main_scripts(out):
-    # Portrait only: in a landscape window the top bar lies above the top edge and several
-    # panel tools below the bottom edge, where no finger reaches them.
-    shape = Shape(False)
-    sc = full_visit(shape)
-    sc.say("the next button, grown into view: makeup 0.5 s later, through a 1.0 s fade")
-    sc.lines.append(f"tap {fmt(next_button(shape))}")
-    sc.wait(2)
-    write(f"{out}/spa_full_visit.script", HEADER_FULL.format(shape="portrait", window="768x1024") + "\n".join(sc.lines) + "\n")
+    for name, landscape, window in (("spa_full_visit", False, "768x1024"), ("spa_full_visit_landscape", True, "1024x768")):
+        shape = Shape(landscape)
+        sc = full_visit(shape)
+        header = HEADER_FULL.format(shape="landscape" if landscape else "portrait", window=window)
+        if landscape:
+            # The top bar lies above a landscape window's top edge: no finger reaches the next
+            # button there.
+            header = header.replace(", then the next button and the makeup scene", "")
+            header = "\n".join(line for line in header.splitlines()
+                                if "ShowFullScreenAd" not in line and "MakeupView" not in line and "log 20" not in line) + "\n"
+        else:
+            sc.say("the next button, grown into view: makeup 0.5 s later, through a 1.0 s fade")
+            sc.lines.append(f"tap {fmt(next_button(shape))}")
+            sc.wait(2)
+        write(f"{out}/{name}.script", header + "\n".join(sc.lines) + "\n")
 
     shape = Shape(False)
     sc = Script(shape)
