@@ -312,19 +312,18 @@ void GLRenderer::renderFrame(const RenderQueue& queue, Size designSize) {
         glGetIntegerv(GL_VIEWPORT, vp);
         setSurfaceSize(vp[2], vp[3]);
     }
+    // The design area over the whole surface; without one, a point a pixel.
+    const Size area{designSize.width > 0 ? designSize.width : static_cast<float>(surfaceWidth_),
+                    designSize.height > 0 ? designSize.height : static_cast<float>(surfaceHeight_)};
     float projection[16];
-    orthographic(projection, designSize.width > 0 ? designSize.width : static_cast<float>(surfaceWidth_),
-                 designSize.height > 0 ? designSize.height : static_cast<float>(surfaceHeight_), false);
+    orthographic(projection, area.width, area.height, false);
     glViewport(0, 0, surfaceWidth_, surfaceHeight_);
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     glClear(GL_COLOR_BUFFER_BIT); // nothing draws with depth or stencil
-    beginPass(projection,
-              static_cast<float>(surfaceWidth_) /
-                  (designSize.width > 0 ? designSize.width : static_cast<float>(surfaceWidth_)),
-              static_cast<float>(surfaceHeight_) /
-                  (designSize.height > 0 ? designSize.height : static_cast<float>(surfaceHeight_)));
+    beginPass(projection, static_cast<float>(surfaceWidth_) / area.width,
+              static_cast<float>(surfaceHeight_) / area.height);
     nearestDraws_ = 0;
-    drawCalls_ = drawQueue(queue);
+    drawCalls_ = drawQueue(queue, area);
     quads_ = static_cast<uint32_t>(queue.quads().size());
 }
 
@@ -347,7 +346,7 @@ void GLRenderer::renderToTexture(Texture& target, const RenderQueue& queue, cons
         orthographic(projection, static_cast<float>(target.width()), static_cast<float>(target.height()),
                      true);
         beginPass(projection, 1.0f, 1.0f);
-        targetDrawCalls_ += drawQueue(queue);
+        targetDrawCalls_ += drawQueue(queue, target.contentSize());
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
     glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
@@ -402,13 +401,13 @@ void GLRenderer::setVertexPointers(uint32_t firstQuad) {
                           reinterpret_cast<const void*>(base + offsetof(Vertex, color)));
 }
 
-uint32_t GLRenderer::drawQueue(const RenderQueue& queue) {
+uint32_t GLRenderer::drawQueue(const RenderQueue& queue, Size area) {
     const auto& commands = queue.commands();
     const auto& quads = queue.quads();
     if (commands.empty() || quads.empty()) return 0;
 
     // The quads in drawing order, batch by batch.
-    queue.makeBatches(batches_);
+    queue.makeBatches(batches_, area);
     uint32_t total = 0;
     for (const Batch& b : batches_)
         total += b.quads;

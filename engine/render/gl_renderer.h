@@ -64,7 +64,8 @@ private:
     };
 
     void beginPass(const float* projection, float pixelsPerPointX, float pixelsPerPointY);
-    uint32_t drawQueue(const RenderQueue& queue);
+    /// Draws the queue over `area` (the pass's size in points).
+    uint32_t drawQueue(const RenderQueue& queue, Size area);
     void ensureTexture(Texture& texture);
     void ensureFramebuffer(Texture& target);
     /// The program to draw a command with (the standard one when its own failed to build).

@@ -1,5 +1,7 @@
 #include "engine/render/render_queue.h"
 
+#include "engine/render/program_state.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -43,6 +45,14 @@ bool sameState(const DrawCommand& a, const DrawCommand& b) {
     return a.texture == b.texture && a.programState == b.programState && a.blend == b.blend;
 }
 
+// A node's own vertex shader may put its corners anywhere: it is taken to cover everything.
+bool placedByItsShader(const DrawCommand& c) {
+    const Program* program = c.programState ? c.programState->getProgram() : nullptr;
+    return program && program->vertexSource() != standardVertexShader();
+}
+
+constexpr float kFar = 1e30f;
+
 } // namespace
 
 Rect RenderQueue::boundsOf(const DrawCommand& command) const {
@@ -59,12 +69,15 @@ Rect RenderQueue::boundsOf(const DrawCommand& command) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void RenderQueue::makeBatches(std::vector<Batch>& out) const {
+void RenderQueue::makeBatches(std::vector<Batch>& out, Size area) const {
     out.clear();
+    const bool culling = area.width > 0 && area.height > 0;
+    const Rect visible{0, 0, area.width, area.height};
     for (uint32_t i = 0; i < commands_.size(); ++i) {
         const DrawCommand& c = commands_[i];
         if (drawsNothing(c)) continue;
-        const Rect box = boundsOf(c);
+        const Rect box = placedByItsShader(c) ? Rect{-kFar, -kFar, 2 * kFar, 2 * kFar} : boundsOf(c);
+        if (culling && !box.intersectsRect(visible)) continue;
         // Back through the batches drawn before it, as long as none of them lies under it.
         Batch* home = nullptr;
         for (size_t b = out.size(), looked = 0; b-- > 0 && looked < kLookBack; ++looked) {

@@ -62,8 +62,9 @@ public:
     /// after the other gives the picture that drawing the commands one by one gives: a command
     /// joins the latest earlier batch of its texture, program state and blend function when
     /// nothing drawn after that batch overlaps it, and starts a batch of its own otherwise.
-    /// Commands that draw nothing (no quads, or quads of no area: nodes at scale 0) are left out.
-    void makeBatches(std::vector<Batch>& out) const;
+    /// Commands that draw nothing are left out: no quads, quads of no area (nodes at scale 0),
+    /// or, given the pass's `area` in points, quads wholly outside it.
+    void makeBatches(std::vector<Batch>& out, Size area = {}) const;
     /// Whether the command's quads cover no pixel.
     bool drawsNothing(const DrawCommand& command) const;
     const std::vector<Quad>& quads() const { return quads_; }

@@ -33,8 +33,8 @@ public:
 };
 
 /// Number of draw calls a queue needs (below the 16-bit index limit): one per batch of
-/// RenderQueue::makeBatches.
-uint32_t countBatches(const RenderQueue& queue);
+/// RenderQueue::makeBatches, for a pass over `area` (in points; empty: anywhere).
+uint32_t countBatches(const RenderQueue& queue, Size area = {});
 
 class NullRenderer final : public Renderer {
 public:

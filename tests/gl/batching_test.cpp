@@ -93,6 +93,30 @@ TEST_F(BatchingTest, NodesThatDrawNothingCostNoDrawCallAndHideNothing) {
     }
 }
 
+TEST_F(BatchingTest, PicturesWhollyOffTheScreenCostNoDrawCall) {
+    // Tools parked off the screen, a black band below it: nothing of them shows.
+    const struct {
+        float x, y;
+        bool red;
+    } sprites[] = {
+        {50, 50, true}, {-10, 50, false},   {50, 110, false},
+        {50, 50, true}, {30, -1.5f, false}, {101, 50, false},
+    };
+    for (const auto& p : sprites) {
+        auto s = Sprite::createWithTexture(p.red ? a_.get() : b_.get());
+        s->setPosition(p.x, p.y);
+        scene_->addChild(s);
+    }
+    frame();
+    // The two reds together, and the greens reaching in over the bottom and the right edges.
+    EXPECT_EQ(renderer_->drawCalls(), 2u);
+    EXPECT_EQ(countBatches(Director::getInstance()->getRenderQueue(), {kDesign, kDesign}), 2u);
+    EXPECT_EQ(countBatches(Director::getInstance()->getRenderQueue()), 3u) << "anywhere, the others count";
+    EXPECT_TRUE(near(pixelAt(50, 50), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(pixelAt(99.5f, 50), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(pixelAt(30, 0.2f), {0, 255, 0, 255}));
+}
+
 TEST_F(BatchingTest, MoreQuadsThanSixteenBitIndicesReachAreSplitAcrossDrawCalls) {
     // 20,000 solid quads of one state: 16,384 fit one ES 2.0 draw call, the rest need a second.
     const int n = 20000;
