@@ -5,6 +5,8 @@
 # emscripten's download ports.
 #
 #   web/deps.sh BUILD_DIR     -> BUILD_DIR/deps/prefix (include/, lib/, lib/pkgconfig, lib/cmake)
+#   web/deps.sh --fetch-only BUILD_DIR PACKAGE...   only unpacks those source packages into
+#                             BUILD_DIR/deps/src (android/fetch_sources.sh uses it)
 #
 # The sources arrive through a private apt configuration under BUILD_DIR/deps/apt that adds the
 # deb-src lines of this machine's Debian sources, so nothing under /etc changes. Each library is
@@ -12,7 +14,13 @@
 # does nothing (delete BUILD_DIR/deps to start again).
 set -euo pipefail
 
-build=${1:?usage: web/deps.sh BUILD_DIR}
+fetch_only=false
+if [ "${1:-}" = --fetch-only ]; then
+    fetch_only=true
+    shift
+fi
+build=${1:?usage: web/deps.sh [--fetch-only] BUILD_DIR [PACKAGE...]}
+shift
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
 deps=$build/deps
@@ -26,7 +34,9 @@ export NODE_PATH=/usr/share/nodejs # emscripten's JavaScript tools need Debian's
 # version it takes (the same code as the native build's).
 packages=(zlib libplist tiff libsdl2 libsdl2-image libsdl2-mixer)
 declare -A binary_of=([zlib]=zlib1g-dev [libplist]=libplist-dev [tiff]=libtiff-dev [libsdl2]=libsdl2-dev
-    [libsdl2-image]=libsdl2-image-dev [libsdl2-mixer]=libsdl2-mixer-dev)
+    [libsdl2-image]=libsdl2-image-dev [libsdl2-mixer]=libsdl2-mixer-dev [nlohmann-json3]=nlohmann-json3-dev
+    [libstb]=libstb-dev)
+if $fetch_only; then packages=("$@"); fi
 
 say() { echo "==> web deps: $*"; }
 
@@ -56,7 +66,7 @@ version_of() { # the source version of the installed binary package
 fetch_sources() {
     local need=()
     for p in "${packages[@]}"; do
-        [ -f "$deps/stamp-$p" ] || need+=("$p")
+        [ -f "$deps/stamp-$p" ] || [ -n "$(src_of "$p")" ] || need+=("$p")
     done
     [ ${#need[@]} -eq 0 ] && return 0
     if [ ! -f "$apt_dir/updated" ]; then
@@ -209,11 +219,15 @@ Cflags: -I\${prefix}/include/stb
 EOF
 }
 
+fetch_sources
+if $fetch_only; then
+    say "sources in $deps/src"
+    exit 0
+fi
 command -v emcmake >/dev/null || {
     echo "error: emscripten is not installed (tools/deps.sh --web installs it)" >&2
     exit 1
 }
-fetch_sources
 for p in "${packages[@]}"; do
     if [ -f "$deps/stamp-$p" ]; then continue; fi
     say "building $p"

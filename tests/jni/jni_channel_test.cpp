@@ -20,11 +20,7 @@
 #include "engine/platform/jni/jni_host_channel.h"
 #include "engine/scene/director.h"
 #include "engine/storage/settings_store.h"
-
-// The JVM catches its own SIGSEGVs (null checks, stack banging); AddressSanitizer must let it.
-extern "C" const char* __asan_default_options() {
-    return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
-}
+#include "jvm_support.h"
 
 using engine::JniHelper;
 
@@ -36,18 +32,9 @@ public:
     static JavaVM* vm;
 
     void SetUp() override {
-        std::string classPath = std::string("-Djava.class.path=") + SALON_JNI_CLASS_DIR;
-        JavaVMOption options[2];
-        options[0].optionString = classPath.data();
-        options[1].optionString = const_cast<char*>("-Xcheck:jni");
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_6;
-        args.nOptions = 2;
-        args.options = options;
-        args.ignoreUnrecognized = JNI_FALSE;
-        JNIEnv* env = nullptr;
-        ASSERT_EQ(JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args), JNI_OK);
-        JniHelper::setJavaVM(vm);
+        vm = jni_support::startJvm(SALON_JNI_CLASS_DIR);
+        ASSERT_NE(vm, nullptr);
+        JNIEnv* env = JniHelper::getEnv();
 
         // Loading the glue runs its JNI_OnLoad: the native start-up hook and the JNI channel.
         JniHelper::StaticMethod load;
@@ -63,31 +50,12 @@ JavaVM* JvmEnvironment::vm = nullptr;
 
 const auto* const g_jvm = ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
 
-class JniChannelTest : public ::testing::Test {
+class JniChannelTest : public jni_support::JniGameTest {
 protected:
     void SetUp() override {
-        env = JniHelper::getEnv();
-        ASSERT_NE(env, nullptr);
-        settingsFile = std::filesystem::temp_directory_path() /
-                       (std::string("salon-jni-") +
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
-        std::filesystem::remove(settingsFile);
-        engine::SettingsStore::getInstance()->open(settingsFile.string());
-        engine::setHostChannel(std::make_unique<engine::JniHostChannel>());
+        JniGameTest::SetUp();
         isAdRequested = false;
-        engine::setLogToStderr(false);
-        sink = engine::addLogSink([this](const std::string& line) { logLines.push_back(line); });
         hostCalls(); // forget what earlier tests left
-    }
-
-    void TearDown() override {
-        engine::removeLogSink(sink);
-        engine::setLogToStderr(true);
-        engine::setHostChannel(nullptr);
-        engine::Director::destroyInstance();
-        engine::SettingsStore::destroyInstance();
-        std::filesystem::remove(settingsFile);
-        EXPECT_FALSE(env->ExceptionCheck()) << "a Java exception was left pending";
     }
 
     // The host's calls since the last look, comma-separated.
@@ -112,13 +80,6 @@ protected:
         env->CallStaticVoidMethod(m.classID, m.methodID, args...);
         ASSERT_FALSE(JniHelper::clearException(env, method));
     }
-
-    engine::SettingsStore& settings() { return *engine::SettingsStore::getInstance(); }
-
-    JNIEnv* env = nullptr;
-    std::filesystem::path settingsFile;
-    std::vector<std::string> logLines;
-    int sink = 0;
 };
 
 TEST_F(JniChannelTest, LoadingTheGlueRanTheStartUpHook) {
