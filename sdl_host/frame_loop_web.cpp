@@ -35,7 +35,7 @@ struct Written {
     bool operator==(const Written&) const = default;
 };
 
-std::optional<Written> lastWritten; // as the file was when the loop began
+std::optional<Written> lastWritten; // as the file was at the last write-back
 
 void persistSettingsWhenWritten() {
     Written now;
@@ -43,7 +43,8 @@ void persistSettingsWhenWritten() {
     const std::string& path = engine::SettingsStore::getInstance()->path();
     if (!path.empty() && stat(path.c_str(), &st) == 0)
         now = {true, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
-    const bool changed = lastWritten && !(*lastWritten == now);
+    // The first frame writes back what the launch flushed; later ones what changed since.
+    const bool changed = !lastWritten || !(*lastWritten == now);
     lastWritten = now;
     if (!changed) return;
     writeBackStorage();

@@ -138,6 +138,35 @@ try {
         `mean channel difference ${result.meanChannelDifference.toFixed(3)}`);
     }
   }
+  if (levels) {
+    // The settings the game flushed are in the browser's IndexedDB (the page's /salon folder).
+    const stored = await page.evaluate(() => new Promise((done) => {
+      const open = indexedDB.open('/salon');
+      open.onerror = () => done(null);
+      open.onsuccess = () => {
+        try {
+          const get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/salon/settings.json');
+          get.onsuccess = () => done(get.result ? new TextDecoder().decode(get.result.contents) : null);
+          get.onerror = () => done(null);
+        } catch (e) { done(null); }
+      };
+    }));
+    check('the settings are kept in IndexedDB', !!stored && /"AdScaleRatio"/.test(stored), String(stored));
+
+    // Escape is the back key: level selection goes back to the title; there the browser's own
+    // back button is the back key too, and the title's back key ends the game.
+    const titles = async () => (await trace()).filter((l) => / scene MainScreen$/.test(l)).length;
+    await page.keyboard.press('Escape');
+    const back = await waitFor('the title again', () =>
+      (Module.salonTrace || []).filter((l) => / scene MainScreen$/.test(l)).length >= 2);
+    check('Escape goes back from level selection to the title', back, `${await titles()} title scenes`);
+    if (back) {
+      await waitFor('the title to take the back key', `Module._salon_game_time() >= ${(await gameTime()) + 2.5}`);
+      await page.evaluate(() => history.back());
+      const ended = await waitFor('the end', () => (Module.salonTrace || []).some((l) => / exit 0$/.test(l)));
+      check("the browser's back button on the title ends the game", ended);
+    }
+  }
   check('no errors in the page', problems.length === 0, problems.join('; '));
   console.log('# trace:\n# ' + (await trace()).join('\n# '));
 } finally {
