@@ -113,7 +113,7 @@ AtlasLayout packAtlas(const std::vector<PictureSize>& pictures, int limit, const
     for (const PictureSize& p : pictures)
         biggest = std::max({biggest, p.width + 2 * kGutter, p.height + 2 * kGutter});
     std::vector<int> sizes;
-    for (int size = limit; size >= biggest; size -= 64)
+    for (int size = limit; size >= biggest; size -= 128)
         sizes.push_back(size);
     if (sizes.empty()) sizes.push_back(limit);
     std::vector<AtlasLayout> tried(sizes.size());

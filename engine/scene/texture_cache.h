@@ -77,7 +77,7 @@ public:
     Texture* placeholder();
 
     /// The longest side of an atlas page (smaller when the GPU's textures are).
-    static constexpr int kPageSize = 2048;
+    static constexpr int kPageSize = 4096;
 
 private:
     TextureCache() = default;
