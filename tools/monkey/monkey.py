@@ -1,0 +1,297 @@
+#!/usr/bin/python3
+"""The monkey: seeded random play through `salon --headless --script -`, on every screen.
+
+It taps and drags anywhere (a little outside the screen too) and on the things a screen shows
+(taken from its last dump), presses the back key, goes to the background and back, and makes the
+host's calls, step by step through standard input. Each run opens one screen with --start; when
+the game ends itself (the title's back key) the next run starts. Every run is checked:
+
+- it exits normally (0) and stderr holds no sanitizer report (address, leak, undefined);
+- every trace line is well formed ("T KIND DETAILS", T never going back) and every dump is JSON;
+- nothing the full pack holds is reported missing (TextureCache:, AudioEngine:, ParticleSystem:);
+- the node count of a dump stays under --max-nodes, and the resident memory, once warmed up
+  (after the first quarter of a run), grows by no more than --max-rss-growth MB.
+
+A failed run leaves its script in --out (default a temporary folder) to replay with
+`salon --headless --script FILE --start SCREEN --seed N`.
+
+usage: monkey.py [--salon build-asan/salon] [--seed 1] [--events 2000] [--jobs N]
+                 [--screens title,levels,spa,makeup,dressup,photo] [--assets DIR] [--out DIR]
+"""
+import argparse
+import json
+import os
+import queue
+import random
+import re
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+SCREENS = ["title", "levels", "spa", "makeup", "dressup", "photo"]
+SHAPES = [(768, 1024), (1024, 768)]  # window pixels; the design area has the same shape
+TRACE_LINE = re.compile(r"^(\d+\.\d{3}) ([a-z][a-z-]*)(?: (.*))?$")
+# The spa plays a sound of no name on purpose (one line, "AudioEngine: [] no file name").
+ASSET_FAILURE = re.compile(r" log (TextureCache|AudioEngine|ParticleSystem): (?!\[\] no file name)")
+SANITIZER = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: UndefinedBehaviorSanitizer")
+MARGIN = 40  # how far outside the screen a touch may land, in design points
+
+
+class Run:
+    """One salon process driven step by step: commands in, trace lines out."""
+
+    def __init__(self, salon, screen, shape, seed, assets, folder):
+        self.lines = queue.Queue()
+        self.stderr = []
+        env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="offscreen")
+        # Leaks are looked for at exit; a small quarantine keeps the resident memory meaningful.
+        env["ASAN_OPTIONS"] = "detect_leaks=1:abort_on_error=1:quarantine_size_mb=16:malloc_context_size=10"
+        env["UBSAN_OPTIONS"] = "print_stacktrace=1:halt_on_error=1"
+        command = [salon, "--headless", "--script", "-", "--start", screen, "--seed", str(seed),
+                   "--window", f"{shape[0]}x{shape[1]}", "--settings", str(folder / "settings.json")]
+        if assets:
+            command += ["--assets", assets]
+        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, text=True, bufsize=1, env=env)
+        threading.Thread(target=self._read, args=(self.process.stdout, self.lines.put), daemon=True).start()
+        threading.Thread(target=self._read, args=(self.process.stderr, self.stderr.append), daemon=True).start()
+
+    @staticmethod
+    def _read(stream, put):
+        for line in stream:
+            put(line.rstrip("\n"))
+        put(None)
+
+    def send(self, line):
+        try:
+            self.process.stdin.write(line + "\n")
+            self.process.stdin.flush()
+            return True
+        except (BrokenPipeError, OSError):
+            return False
+
+    def rss_mb(self):
+        try:
+            for line in Path(f"/proc/{self.process.pid}/status").read_text().splitlines():
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) / 1024
+        except OSError:
+            pass
+        return None
+
+    def finish(self):
+        try:
+            self.process.stdin.close()
+        except OSError:
+            pass
+        try:
+            return self.process.wait(timeout=120)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            return self.process.wait()
+
+
+class Monkey:
+    """Makes the random steps of one run; the same seed gives the same steps for the same game."""
+
+    def __init__(self, rng, shape):
+        self.rng = rng
+        self.width, self.height = shape
+        self.targets = []  # screen rectangles of the visible nodes of the last dump
+        self.paused = False
+
+    def point(self):
+        r = self.rng
+        if self.targets and r.random() < 0.5:
+            x, y, w, h = r.choice(self.targets)
+            return x + r.random() * w, y + r.random() * h
+        return r.uniform(-MARGIN, self.width + MARGIN), r.uniform(-MARGIN, self.height + MARGIN)
+
+    def step(self):
+        """One script line (a few for a touch that moves by hand)."""
+        r = self.rng
+        roll = r.random()
+        if self.paused and roll < 0.3:
+            self.paused = False
+            return ["resume"]
+        if roll < 0.45:
+            return ["tap %.1f %.1f" % self.point()]
+        if roll < 0.60:
+            (x1, y1), (x2, y2) = self.point(), self.point()
+            return ["drag %.1f %.1f %.1f %.1f %.2f" % (x1, y1, x2, y2, r.choice([0.05, 0.2, 0.5, 1.0]))]
+        if roll < 0.68:
+            (x1, y1) = self.point()
+            lines = ["down %.1f %.1f" % (x1, y1)]
+            for _ in range(r.randint(1, 6)):
+                lines.append("move %.1f %.1f" % self.point())
+            return lines + ["up %.1f %.1f" % self.point()]
+        if roll < 0.85:
+            return ["wait %.2f" % r.choice([0.02, 0.1, 0.3, 0.6, 1.0, 1.5, 2.5])]
+        if roll < 0.88:
+            return ["back"]
+        if roll < 0.91:
+            self.paused = not self.paused
+            return ["pause" if self.paused else "resume"]
+        if roll < 0.95:
+            return ["host scale %.3f" % r.choice([1.0, 0.9, r.uniform(0.05, 1.0)])]
+        kind = r.choice(["video-closed", "video-completed"])
+        return ["host %s %s" % (kind, r.choice(["true", "false", "1", "0"]))]
+
+    def learn(self, dump):
+        self.targets = [n["screen"] for n in dump.get("nodes", [])
+                        if n.get("visible") and n.get("screen") and n["screen"][2] > 0 and n["screen"][3] > 0]
+
+
+def check_trace_line(line, state, problems):
+    m = TRACE_LINE.match(line)
+    if not m:
+        problems.append(f"a malformed trace line: {line[:200]!r}")
+        return None
+    t = float(m.group(1))
+    if t < state["time"]:
+        problems.append(f"the trace goes back in time: {line[:200]!r}")
+    state["time"] = t
+    if ASSET_FAILURE.search(line):
+        problems.append(f"an asset failed with the full pack: {line[:200]}")
+    if m.group(2) == "dump":
+        try:
+            dump = json.loads(m.group(3) or "")
+        except ValueError:
+            problems.append(f"a dump that is not JSON: {line[:200]}")
+            return None
+        if not isinstance(dump, dict) or "nodes" not in dump or "scene" not in dump:
+            problems.append(f"a dump without scene and nodes: {line[:200]}")
+            return None
+        return dump
+    return None
+
+
+def drive(salon, screen, shape, seed, events, assets, out, options):
+    """One or more processes on `screen` until `events` steps were made; a result dict."""
+    rng = random.Random(f"{seed}/{screen}/{shape[0]}x{shape[1]}")
+    made, runs, problems = 0, 0, []
+    max_nodes, rss_warm, rss_peak = 0, None, 0.0
+    script = []
+    while made < events and not problems:
+        runs += 1
+        folder = Path(tempfile.mkdtemp(prefix="salon-monkey-"))
+        run_seed = rng.randrange(1 << 31)
+        run = Run(salon, screen, shape, run_seed, assets, folder)
+        monkey = Monkey(rng, shape)
+        state = {"time": 0.0}
+        script = [f"# salon --headless --script FILE --start {screen} --seed {run_seed} "
+                  f"--window {shape[0]}x{shape[1]}"]
+        ended = closed = False
+        run_start = made
+        while not ended and made < events:
+            batch = []
+            for _ in range(options.dump_every):
+                batch += monkey.step()
+            batch.append("dump")
+            for line in batch:
+                if not run.send(line):
+                    ended = True
+                    break
+                script.append(line)
+            made += len(batch) - 1
+            # Read up to this batch's dump (or to the end of the process).
+            while True:
+                try:
+                    line = run.lines.get(timeout=options.step_timeout)
+                except queue.Empty:
+                    problems.append(f"no answer for {options.step_timeout} s (hung?)")
+                    ended = True
+                    break
+                if line is None:
+                    ended = closed = True
+                    break
+                dump = check_trace_line(line, state, problems)
+                if dump is not None:
+                    monkey.learn(dump)
+                    max_nodes = max(max_nodes, len(dump["nodes"]))
+                    if len(dump["nodes"]) > options.max_nodes:
+                        problems.append(f"{len(dump['nodes'])} nodes in one screen (at most {options.max_nodes})")
+                    rss = run.rss_mb()
+                    if rss is not None:
+                        rss_peak = max(rss_peak, rss)
+                        if made - run_start >= events // 4 and rss_warm is None:
+                            rss_warm = rss
+                        if rss_warm is not None and rss - rss_warm > options.max_rss_growth:
+                            problems.append(f"resident memory grew from {rss_warm:.0f} MB to {rss:.0f} MB")
+                    break
+            if problems:
+                break
+        code = run.finish()
+        # What is left of the trace after the last dump.
+        while not closed:
+            try:
+                line = run.lines.get(timeout=30)
+            except queue.Empty:
+                break
+            if line is None:
+                break
+            check_trace_line(line, state, problems)
+        time.sleep(0.05)  # the stderr reader takes the last lines
+        run.stderr = [l for l in run.stderr if l is not None]
+        report = [l for l in run.stderr if SANITIZER.search(l)]
+        if code != 0:
+            problems.append(f"exit code {code}")
+        if report:
+            problems.append("sanitizer: " + report[0])
+        if problems:
+            out.mkdir(parents=True, exist_ok=True)
+            name = out / f"monkey-{screen}-{shape[0]}x{shape[1]}-{seed}.script"
+            name.write_text("\n".join(script) + "\n")
+            (out / (name.stem + ".stderr")).write_text("\n".join(run.stderr) + "\n")
+            problems.append(f"the script is in {name}")
+        for p in folder.iterdir():
+            p.unlink()
+        folder.rmdir()
+    return {"screen": screen, "shape": shape, "events": made, "runs": runs, "problems": problems,
+            "max_nodes": max_nodes, "rss_peak": rss_peak}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    here = Path(__file__).resolve().parents[2]
+    parser.add_argument("--salon", default=str(here / "build-asan" / "salon"))
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--events", type=int, default=2000, help="steps in all, shared by the screens and shapes")
+    parser.add_argument("--screens", default=",".join(SCREENS))
+    parser.add_argument("--assets", default=str(here / "assets"))
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--out", default=None, help="where failed runs leave their scripts")
+    parser.add_argument("--dump-every", type=int, default=25, help="steps between two dumps")
+    parser.add_argument("--max-nodes", type=int, default=3000)
+    parser.add_argument("--max-rss-growth", type=float, default=96.0, help="MB")
+    parser.add_argument("--step-timeout", type=float, default=300.0, help="s")
+    options = parser.parse_args()
+    out = Path(options.out) if options.out else Path(tempfile.mkdtemp(prefix="salon-monkey-out-"))
+    screens = [s for s in options.screens.split(",") if s]
+    unknown = [s for s in screens if s not in SCREENS]
+    if unknown:
+        parser.error(f"unknown screens {unknown}; the screens are {', '.join(SCREENS)}")
+    work = [(s, shape) for s in screens for shape in SHAPES]
+    share = max(1, options.events // len(work))
+    started = time.time()
+    with ThreadPoolExecutor(max_workers=options.jobs) as pool:
+        results = list(pool.map(lambda w: drive(options.salon, w[0], w[1], options.seed, share, options.assets,
+                                                out, options), work))
+    failed = 0
+    for r in results:
+        verdict = "ok" if not r["problems"] else "FAILED: " + "; ".join(r["problems"])
+        failed += bool(r["problems"])
+        print(f"monkey {r['screen']:8} {r['shape'][0]}x{r['shape'][1]}: {r['events']} events in {r['runs']} "
+              f"runs, at most {r['max_nodes']} nodes, peak {r['rss_peak']:.0f} MB resident: {verdict}")
+    total = sum(r["events"] for r in results)
+    print(f"monkey: seed {options.seed}, {total} events, {sum(r['runs'] for r in results)} runs, "
+          f"{time.time() - started:.0f} s: {len(results) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
