@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/platform/assets.h"
 #include "engine/scene/texture_cache.h"
@@ -417,7 +418,10 @@ std::optional<ParticleDescription> sharedParticleDescription(const std::string& 
     if (e.settings && e.problem.empty()) {
         if (Texture* texture = loadParticleTexture(file, *e.settings, e.imageData, &e.problem))
             return ParticleDescription{*e.settings, RefPtr<Texture>(texture)};
-        *newProblem = true;
+        // A picture file that several descriptions name is reported with the first of them.
+        static std::unordered_set<std::string> pictureProblems;
+        *newProblem = e.problem.rfind("textureFileName: [", 0) != 0 ||
+                      pictureProblems.insert(getAssetRoot() + '\n' + e.problem).second;
         e.settings.reset();
         e.imageData.clear();
     }

@@ -46,7 +46,8 @@ std::optional<ParticleDescription> loadParticleDescription(const std::string& fi
 /// The description `file` as particle systems use it: read and parsed once per file (a name
 /// in an asset folder), a failure included; the picture comes from the texture cache each time.
 /// On failure returns nothing with `problem` set, and `newProblem` says whether this call found
-/// it (so that it is logged once per file, not once per use).
+/// it (so that it is logged once per file, not once per use; a missing or broken picture file
+/// that several descriptions name, once for all of them).
 std::optional<ParticleDescription> sharedParticleDescription(const std::string& file, std::string* problem,
                                                              bool* newProblem);
 

@@ -463,18 +463,22 @@ TEST_F(ParticlesTest, ADescriptionIsReadOnceAndItsFailureLoggedOncePerFile) {
     assets.write("good.plist", minimalDescription().integer("maxParticles", 7).xml());
     assets.write("broken.plist", minimalDescription().integer("maxParticles", 0).xml());
     assets.write("no-picture.plist", minimalDescription().string("textureFileName", "gone.png").xml());
+    assets.write("no-picture-too.plist", minimalDescription().string("textureFileName", "gone.png").xml());
     for (int use = 0; use < 3; ++use) {
         SCOPED_TRACE(use);
         EXPECT_EQ(ParticleSystem::create("good.plist")->getTotalParticles(), 7);
         EXPECT_FALSE(ParticleSystem::create("broken.plist")->isLoaded());
         EXPECT_FALSE(ParticleSystem::create("no-picture.plist")->isLoaded());
+        EXPECT_FALSE(ParticleSystem::create("no-picture-too.plist")->isLoaded());
         EXPECT_FALSE(ParticleSystem::create("nowhere.plist")->isLoaded());
         // Later uses take what was read: the file is not read again.
         assets.write("good.plist", minimalDescription().integer("maxParticles", 99).xml());
         assets.write("broken.plist", minimalDescription().xml());
     }
     EXPECT_EQ(logs.count("ParticleSystem: [broken.plist] maxParticles"), 1u);
+    // The missing picture once, though two descriptions need it.
     EXPECT_EQ(logs.count("ParticleSystem: [no-picture.plist] textureFileName: [gone.png] not found"), 1u);
+    EXPECT_EQ(logs.count("[gone.png]"), 1u);
     EXPECT_EQ(logs.count("ParticleSystem: [nowhere.plist] not found"), 1u);
     EXPECT_EQ(logs.lines.size(), 3u);
 
