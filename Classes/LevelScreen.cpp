@@ -1,5 +1,7 @@
 #include "LevelScreen.h"
 
+#include <algorithm>
+
 #include "BridgeClass.h"
 #include "GameGlobals.h"
 #include "TapTest.h"
@@ -77,7 +79,8 @@ void LevelScreen::showStartingPage() {
     if (whichLevel == 0) {
         levelPage = kFirstPage;
     } else {
-        levelPage = whichLevel - 1;
+        // Back from the spa (activity 1, no page here) the first page shows.
+        levelPage = std::clamp(whichLevel - 1, kFirstPage, kLastPage);
         log("whichLevel%d", levelPage);
     }
     levelEntries[static_cast<size_t>(levelPage)]->setScale(1.0f);

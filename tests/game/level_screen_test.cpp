@@ -143,6 +143,9 @@ TEST_F(LevelScreenTest, ArrowsPageWithinTheThreeActivities) {
         {"back from makeup", 2, 1, {{Arrow::Previous, 0.5, false, 1}, {Arrow::Next, 0.5, true, 2}}},
         {"back from dress-up", 3, 2, {{Arrow::Previous, 0.5, true, 1}, {Arrow::Next, 0.5, true, 2}}},
         {"back from the photo shoot", 4, 3, {{Arrow::Next, 0.5, false, 3}, {Arrow::Previous, 0.5, true, 2}}},
+        // The spa is no page of level selection: coming back from it shows the first one (page 0,
+        // the spa's picture, left the previous arrow lit, and its tap read before the list).
+        {"back from the spa", 1, 1, {{Arrow::Previous, 0.5, false, 1}, {Arrow::Next, 0.5, true, 2}}},
     };
     for (const PagingCase& c : cases) {
         SCOPED_TRACE(c.name);
