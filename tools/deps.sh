@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
 # Sourced by play.sh and test.sh; safe to run again (it then does nothing).
-# `tools/deps.sh --asset-tools` installs what the asset generator needs instead.
+# `tools/deps.sh --asset-tools` installs what the asset generator needs instead, `--fuzz` what
+# the fuzz targets need.
 set -euo pipefail
 
 # Everything the build, the tests and the benchmarks need, from Debian 12.
@@ -21,6 +22,9 @@ SALON_PACKAGES=(
 # Debian's source packages, node for the runner, and Chromium.
 SALON_WEB_PACKAGES=(emscripten nodejs dpkg-dev autoconf automake libtool pkg-config ninja-build cmake
     chromium)
+
+# The fuzz targets (fuzz/run.sh): clang and its libFuzzer and sanitizer runtimes.
+SALON_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # Only the asset generator (tools/assets/generate.py) needs these; the build does not.
 SALON_ASSET_TOOL_PACKAGES=(python3-cairo python3-pil fonts-dejavu-core lame espeak-ng)
@@ -84,6 +88,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     case "${1:-}" in
         --asset-tools) salon_install_deps "${SALON_ASSET_TOOL_PACKAGES[@]}" ;;
         --web) salon_install_deps "${SALON_WEB_PACKAGES[@]}" ;;
+        --fuzz) salon_install_deps "${SALON_FUZZ_PACKAGES[@]}" ;;
         *) salon_install_deps ;;
     esac
 fi
