@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Director* director = engine::Director::getInstance();
-    auto view = engine::GLView::create("salon-demo"); // the window host announced its size
+    auto view = engine::GLView::create("salon-demo"); // the SDL host announced its size
     view->setDesignResolutionSize(768, 1024, engine::ResolutionPolicy::ExactFit);
     director->setOpenGLView(view);
     director->runWithScene(desktop::demo::createDemoScene());
