@@ -2,9 +2,9 @@
 // with colour alone, as the game window has), with the placeholder pack in assets/.
 //
 // SceneBuild/<screen>/warm and /cold: make the screen through the game's factory (createSceneOf)
-// and draw its first frame, with every picture already in the texture cache (warm) or with an
-// empty cache (cold: the pictures are read, decoded and uploaded in the timed frame). The screen
-// before it is taken down outside the timing.
+// and draw its first frame, with every picture already in the texture cache and on the GPU (warm)
+// or with an empty cache (cold: the pictures are read, decoded, packed and uploaded in the timed
+// frame). The screen before it is taken down outside the timing.
 //
 // Frame/<screen>: one frame of the screen as a player sees it a while after it opened; where the
 // screen has an item panel, the player has tapped its first category icon (through the event
@@ -180,6 +180,9 @@ void sceneBuild(benchmark::State& state, const Screen& screen, bool cold) {
     GameStage stage(state);
     if (!stage.ready()) return;
     stage.open(screen.kind); // the first build warms the cache
+    // Warm: a copy of the screen that never runs holds its pictures, which the cache would let
+    // go after each scene change. Cold: nothing holds them, and the cache is emptied.
+    const RefPtr<Scene> keeper = cold ? nullptr : createSceneOf(screen.kind);
     for (auto _ : state) {
         state.PauseTiming();
         stage.clear();
