@@ -254,7 +254,10 @@ void TextureCache::preload() {
             copies.push_back({group[k], pages[at.page].get(), at.x, at.y});
         }
         for (size_t p = 0; p < pages.size(); ++p) {
-            pages_[pages[p].get()] = contents[p].size();
+            size_t bytes = 0;
+            for (const PagePicture& picture : contents[p])
+                bytes += static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4;
+            pages_[pages[p].get()] = bytes;
             pages[p]->setSource([pictures = std::move(contents[p])](const Texture& t) {
                 return assemblePage(pictures, t.width(), t.height());
             });
@@ -292,11 +295,14 @@ void TextureCache::removeUnusedTextures() {
             it = pages_.erase(it); // gone with its last picture
             continue;
         }
-        if (found->second.size() == it->second) {
-            ++it;
+        size_t used = 0;
+        for (const Texture* picture : found->second)
+            used += picture->byteSize();
+        if (used * 100 >= it->second * 95) {
+            ++it; // (nearly) all of it is still used: it stays as it is
             continue;
         }
-        // Part of the page is of no use any more: what is still used in it is decoded again
+        // Much of the page is of no use any more: what is still used in it is decoded again
         // and packed with the next pictures, and the page goes with its last picture.
         for (Texture* picture : found->second) {
             std::optional<std::vector<uint8_t>> bytes = readAsset(picture->name());

@@ -7,8 +7,9 @@
 // backend uploads a page on the main thread the first time it is drawn, and the decoded copy
 // is dropped then (a page or a picture is decoded again from its files when it must be
 // uploaded again). After a scene change, removeUnusedTextures drops the pictures no screen
-// uses any more; a page that lost some of its pictures gives the others up, and they are
-// decoded again and packed with what comes next, so no page is kept for a few pictures.
+// uses any more; a page that lost more than a twentieth of its pictures' bytes gives the
+// others up, and they are decoded again and packed with what comes next, so no page is kept
+// for a few pictures.
 //
 // A missing, refused or undecodable picture is logged once ("TextureCache: [file] ...") and
 // replaced by a small visible placeholder (a magenta and white checkerboard), so a sprite is
@@ -50,9 +51,9 @@ public:
     /// Asks for these pictures and decodes them now.
     void preload(const std::vector<std::string>& files);
 
-    /// Drops every picture nothing but the cache holds, and frees the pages that lost some of
-    /// their pictures (what is still used in them is decoded again at the next preload). The
-    /// director calls it after each scene change.
+    /// Drops every picture nothing but the cache holds, and frees the pages that lost more than
+    /// a twentieth of their pictures' bytes (what is still used in them is decoded again at the
+    /// next preload). The director calls it after each scene change.
     void removeUnusedTextures();
     void removeAllTextures();
     size_t textureCount() const { return textures_.size(); }
@@ -94,7 +95,7 @@ private:
 
     std::unordered_map<std::string, Entry> textures_;
     std::vector<Pending> pending_;
-    // The pages made, with how many pictures each was made with.
+    // The pages made, with the bytes of the pictures each was made with.
     std::unordered_map<const Texture*, size_t> pages_;
     RefPtr<Texture> placeholder_;
 };

@@ -204,6 +204,7 @@ TEST_F(PictureTest, PicturesAskedForInOneFrameShareAPageAndKeepTheirSizes) {
 TEST_F(PictureTest, AfterASceneChangeOnlyWhatTheNewScreenShowsIsHeld) {
     for (const char* name : {"MS_a.png", "MS_b.png", "Shared.png", "LV_c.png"})
         pictures.picture(name, 40, 40, {100, 100, 100, 200});
+    pictures.picture("LV_tiny.png", 4, 4, {1, 2, 3, 200});
     for (const char* name : {"MS_a.png", "MS_b.png", "Shared.png"})
         addSprite(name);
     frames(1);
@@ -211,25 +212,39 @@ TEST_F(PictureTest, AfterASceneChangeOnlyWhatTheNewScreenShowsIsHeld) {
     Texture* firstPage = cache->getTextureForKey("Shared.png")->drawTexture();
 
     auto next = Scene::create();
-    RefPtr<Sprite> sharedSprite = Sprite::create("Shared.png");
-    Sprite* shared = sharedSprite.get();
-    next->addChild(sharedSprite);
+    RefPtr<Sprite> shared = Sprite::create("Shared.png");
+    next->addChild(shared);
     next->addChild(Sprite::create("LV_c.png"));
+    RefPtr<Sprite> tiny = Sprite::create("LV_tiny.png");
+    next->addChild(tiny);
     director->replaceScene(next);
     frames(2);
 
-    EXPECT_EQ(cache->pictureFiles(), (std::vector<std::string>{"LV_c.png", "Shared.png"}));
+    EXPECT_EQ(cache->pictureFiles(), (std::vector<std::string>{"LV_c.png", "LV_tiny.png", "Shared.png"}));
     // The first page went with the pictures only the first scene showed; what the new one
     // shares with it was packed again beside its own pictures.
     Texture* page = shared->getTexture()->drawTexture();
     EXPECT_NE(page, firstPage);
     EXPECT_EQ(cache->getTextureForKey("LV_c.png")->drawTexture(), page);
+    EXPECT_EQ(tiny->getTexture()->drawTexture(), page);
     const TextureCache::Usage u = cache->usage();
-    EXPECT_EQ(u.count, 2u);
-    const size_t shown = 2 * 40 * 40 * 4;
+    EXPECT_EQ(u.count, 3u);
+    const size_t shown = (2 * 40 * 40 + 4 * 4) * 4;
     EXPECT_GE(u.cpuBytes, shown);
     EXPECT_LE(u.cpuBytes, shown * 11 / 10 + TextureCache::getInstance()->placeholder()->byteSize());
     EXPECT_TRUE(logs.lines.empty()) << logs.lines.front();
+
+    // A page that loses only a sliver of what it holds stays as it is: nothing is decoded again.
+    tiny->removeFromParent();
+    tiny.reset();
+    auto last = Scene::create();
+    shared->removeFromParent();
+    last->addChild(shared);
+    last->addChild(Sprite::create("LV_c.png"));
+    director->replaceScene(last);
+    frames(2);
+    EXPECT_EQ(cache->pictureFiles(), (std::vector<std::string>{"LV_c.png", "Shared.png"}));
+    EXPECT_EQ(shared->getTexture()->drawTexture(), page);
 }
 
 } // namespace
