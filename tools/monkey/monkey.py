@@ -98,16 +98,22 @@ class Run:
 class Monkey:
     """Makes the random steps of one run; the same seed gives the same steps for the same game."""
 
-    def __init__(self, rng, shape):
+    def __init__(self, rng, shape, on_targets=0.5, fresh_first=0.7):
         self.rng = rng
+        self.on_targets = on_targets  # the share of touches on what the screen shows
+        self.fresh_first = fresh_first  # the share of those on a picture not touched before
         self.width, self.height = shape
-        self.targets = []  # screen rectangles of the visible nodes of the last dump
+        self.targets = []  # (screen rectangle, picture) of the visible nodes of the last dump
+        self.touched = set()  # the pictures touched so far
         self.paused = False
 
     def point(self):
         r = self.rng
-        if self.targets and r.random() < 0.5:
-            x, y, w, h = r.choice(self.targets)
+        if self.targets and r.random() < self.on_targets:
+            # Mostly what was not touched yet: a new page of items, a panel that just opened.
+            fresh = [t for t in self.targets if t[1] not in self.touched]
+            (x, y, w, h), picture = r.choice(fresh if fresh and r.random() < self.fresh_first else self.targets)
+            self.touched.add(picture)
             return x + r.random() * w, y + r.random() * h
         return r.uniform(-MARGIN, self.width + MARGIN), r.uniform(-MARGIN, self.height + MARGIN)
 
@@ -142,8 +148,17 @@ class Monkey:
         return ["host %s %s" % (kind, r.choice(["true", "false", "1", "0"]))]
 
     def learn(self, dump):
-        self.targets = [n["screen"] for n in dump.get("nodes", [])
-                        if n.get("visible") and n.get("screen") and n["screen"][2] > 0 and n["screen"][3] > 0]
+        # What shows on the screen, cut to the screen; a thing is known by its picture and place.
+        self.targets = []
+        for n in dump.get("nodes", []):
+            if not n.get("visible") or not n.get("screen") or not n.get("opacity"):
+                continue
+            x, y, w, h = n["screen"]
+            x0, y0 = max(x, 0.0), max(y, 0.0)
+            x1, y1 = min(x + w, float(self.width)), min(y + h, float(self.height))
+            if x1 > x0 and y1 > y0:
+                key = (n.get("picture", n.get("type")), round(x / 50), round(y / 50))
+                self.targets.append(((x0, y0, x1 - x0, y1 - y0), key))
 
 
 def check_trace_line(line, state, problems):
@@ -198,6 +213,9 @@ def drive(salon, screen, shape, seed, events, assets, out, options):
                     break
                 script.append(line)
             made += len(batch) - 1
+            if options.progress and made // options.progress != (made - len(batch) + 1) // options.progress:
+                print(f"monkey {screen} {shape[0]}x{shape[1]}: {made} events, {runs} runs, "
+                      f"at most {max_nodes} nodes, peak {rss_peak:.0f} MB", file=sys.stderr, flush=True)
             # Read up to this batch's dump (or to the end of the process).
             while True:
                 try:
@@ -269,6 +287,7 @@ def main():
     parser.add_argument("--max-nodes", type=int, default=3000)
     parser.add_argument("--max-rss-growth", type=float, default=96.0, help="MB")
     parser.add_argument("--step-timeout", type=float, default=300.0, help="s")
+    parser.add_argument("--progress", type=int, default=0, help="a line on stderr every N events of a screen")
     options = parser.parse_args()
     out = Path(options.out) if options.out else Path(tempfile.mkdtemp(prefix="salon-monkey-out-"))
     screens = [s for s in options.screens.split(",") if s]

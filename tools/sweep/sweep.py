@@ -3,7 +3,8 @@
 screen.
 
 First one tour per screen is made with the full pack: seeded random play as the monkey makes it
-(tools/monkey), three in four touches on the things the screen shows, written down as a script.
+(tools/monkey), nearly every touch on the things the screen shows and first on those not touched
+yet, written down as a script.
 Then, for each asset, a folder holding the whole pack but that file (links to it) runs every
 tour. Each run must exit 0 without a sanitizer report and name the missing file in at most one
 log line; the asset must be named in exactly one line by at least one of the tours (else the
@@ -35,40 +36,51 @@ SHAPE = (768, 1024)
 ASSET_LINE = re.compile(r" log (TextureCache|AudioEngine|ParticleSystem): (?!\[\] no file name)")
 
 
+# The scene each screen runs, and the menus an activity's tour ends at (their own tours cover them).
+SCENES = {"title": "MainScreen", "levels": "LevelScreen", "spa": "SpaView", "makeup": "MakeupView",
+          "dressup": "DressupView", "photo": "PhotoShoot"}
+MENUS = {"MainScreen", "LevelScreen"}
+
+
 def make_tour(salon, screen, seed, events, assets):
-    """A script of `events` steps on `screen`, learnt from the screen's own dumps."""
+    """Scripts of `events` steps in all on `screen`, learnt from the screen's own dumps: one
+    script a run, each run ending where the game ends or, for an activity, goes back to a menu."""
     rng = random.Random(f"sweep/{seed}/{screen}")
-    folder = Path(tempfile.mkdtemp(prefix="salon-sweep-tour-"))
-    run = monkey.Run(salon, screen, SHAPE, seed, assets, folder)
-    player = monkey.Monkey(rng, SHAPE)
-    lines, made, alive = [], 0, True
-    while made < events and alive:
-        batch = []
-        for _ in range(20):
-            step = player.step()
-            # Most touches on what the screen shows: the tour is to reach the screen's assets.
-            if step[0].startswith("tap") and player.targets and rng.random() < 0.5:
-                step = ["tap %.1f %.1f" % player.point()]
-            batch += step
-        for line in batch + ["dump"]:
-            if not run.send(line):
-                alive = False
-                break
-            if line != "dump":
-                lines.append(line)
-        made += len(batch)
-        while alive:
-            line = run.lines.get(timeout=300)
-            if line is None:
-                alive = False
-                break
-            dump = monkey.check_trace_line(line, {"time": 0.0}, [])
-            if dump is not None:
-                player.learn(dump)
-                break
-    run.finish()
-    shutil.rmtree(folder, ignore_errors=True)
-    return lines
+    # Nearly every touch on what the screen shows, first on what no run of the tour touched yet
+    # (so the button that left the screen is seldom pressed again).
+    player = monkey.Monkey(rng, SHAPE, on_targets=0.9, fresh_first=0.9)
+    scripts, made = [], 0
+    while made < events:
+        folder = Path(tempfile.mkdtemp(prefix="salon-sweep-tour-"))
+        run = monkey.Run(salon, screen, SHAPE, seed, assets, folder)
+        player.targets, player.paused = [], False
+        lines, alive = [], True
+        while made < events and alive:
+            batch = []
+            for _ in range(20):
+                batch += player.step()
+            for line in batch + ["dump"]:
+                if not run.send(line):
+                    alive = False
+                    break
+                if line != "dump":
+                    lines.append(line)
+            made += len(batch)
+            while alive:
+                line = run.lines.get(timeout=300)
+                if line is None:
+                    alive = False
+                    break
+                dump = monkey.check_trace_line(line, {"time": 0.0}, [])
+                if dump is not None:
+                    player.learn(dump)
+                    if dump["scene"] in MENUS and SCENES[screen] not in MENUS:
+                        alive = False
+                    break
+        run.finish()
+        shutil.rmtree(folder, ignore_errors=True)
+        scripts.append(lines)
+    return scripts
 
 
 def run_tour(salon, screen, tour_file, seed, assets):
@@ -124,16 +136,18 @@ def main():
         with ThreadPoolExecutor(max_workers=options.jobs) as pool:
             tours = dict(zip(screens, pool.map(
                 lambda s: make_tour(options.salon, s, options.seed, options.tour_events, assets), screens)))
-        tour_files = {}
-        for screen, lines in tours.items():
-            tour_files[screen] = work / f"{screen}.script"
-            tour_files[screen].write_text("\n".join(lines) + "\n")
+        tours_run = []  # (screen, script file), every run of every tour
+        for screen, scripts in tours.items():
+            for i, lines in enumerate(scripts):
+                path = work / f"{screen}-{i}.script"
+                path.write_text("\n".join(lines) + "\n")
+                tours_run.append((screen, path))
 
         failures = []
         # The full pack first: the tours themselves must run clean.
         with ThreadPoolExecutor(max_workers=options.jobs) as pool:
-            baseline = list(pool.map(lambda s: (s, run_tour(options.salon, s, tour_files[s], options.seed, assets)),
-                                     screens))
+            baseline = list(pool.map(lambda t: (t[0], run_tour(options.salon, t[0], t[1], options.seed, assets)),
+                                     tours_run))
         for screen, (code, trace, sanitizer) in baseline:
             asset_lines = [l for l in trace if ASSET_LINE.search(l)]
             if code != 0 or sanitizer or asset_lines:
@@ -144,9 +158,8 @@ def main():
             folder.mkdir()
             pack_without(name, folder)
             problems, named_by = [], []
-            for screen in screens:
-                code, trace, sanitizer = run_tour(options.salon, screen, tour_files[screen], options.seed,
-                                                  str(folder))
+            for screen, tour in tours_run:
+                code, trace, sanitizer = run_tour(options.salon, screen, tour, options.seed, str(folder))
                 lines = [l for l in trace if " log " in l and f"[{name}]" in l]
                 if code != 0:
                     problems.append(f"{screen}: exit code {code}")
@@ -156,6 +169,7 @@ def main():
                     problems.append(f"{screen}: {len(lines)} lines name it: " + " | ".join(l[:120] for l in lines[:3]))
                 if lines:
                     named_by.append(screen)
+            named_by = sorted(set(named_by))
             shutil.rmtree(folder, ignore_errors=True)
             return name, problems, named_by
 
@@ -172,9 +186,9 @@ def main():
         print("sweep: FAILED " + f)
     if unreached:
         print(f"sweep: {len(unreached)} assets not reached by the tours: " + ", ".join(unreached))
-    runs = len(screens) * (len(chosen) + 1)
-    print(f"sweep: {len(chosen)} of {len(names)} assets removed one at a time, {runs} runs of {len(screens)} "
-          f"tours ({options.tour_events} steps each), {time.time() - started:.0f} s: "
+    runs = len(tours_run) * (len(chosen) + 1)
+    print(f"sweep: {len(chosen)} of {len(names)} assets removed one at a time, {runs} runs ({len(tours_run)} "
+          f"a pack) of {len(screens)} tours ({options.tour_events} steps each), {time.time() - started:.0f} s: "
           f"{len(chosen) - len([r for r in results if r[1]])} passed, {len(failures)} failed, "
           f"{len(unreached)} not reached")
     return 1 if failures else 0
