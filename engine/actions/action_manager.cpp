@@ -9,17 +9,17 @@ namespace engine {
 namespace {
 // How many entries ahead update asks the memory for a node and the actions it ran last frame.
 constexpr size_t kReadAhead = 16;
-// Asks the memory for the first three cache lines of an object: an action is at most 136 bytes,
-// and what actions touch of a node (position, scale, angles, opacity, the dirty flag) lies in its
-// first bytes. Asking for memory that has been freed meanwhile costs nothing but the asking.
-// Always inlined: to the compiler a function that only prefetches has no effect, and it drops
-// calls to it.
-[[gnu::always_inline]] inline void readAhead(const void* object) {
+// Asks the memory for the first `lines` cache lines of an object. Asking for memory that has
+// been freed meanwhile costs nothing but the asking. Always inlined: to the compiler a function
+// that only prefetches has no effect, and it drops calls to it.
+template <int lines> [[gnu::always_inline]] inline void readAhead(const void* object) {
     const char* p = static_cast<const char*>(object);
-    __builtin_prefetch(p);
-    __builtin_prefetch(p + 64);
-    __builtin_prefetch(p + 128);
+    for (int i = 0; i < lines; ++i)
+        __builtin_prefetch(p + 64 * i);
 }
+// An action is at most 136 bytes, unaligned three lines; what actions touch of a node (position,
+// scale, angles, opacity, the dirty flag) lies in its first line.
+constexpr int kActionLines = 3, kNodeLines = 1;
 } // namespace
 
 ActionManager::~ActionManager() {
@@ -163,10 +163,10 @@ void ActionManager::update(float dt) {
     for (size_t i = 0; i < targetCount; ++i) {
         if (i + kReadAhead < targetCount) {
             const Entry& ahead = entries_[i + kReadAhead];
-            readAhead(ahead.target);
-            readAhead(ahead.actions.data());
+            readAhead<kNodeLines>(ahead.target);
+            readAhead<1>(ahead.actions.data());
             for (const void* a : ahead.stepped)
-                readAhead(a);
+                readAhead<kActionLines>(a);
         }
         Node* const target = entries_[i].target;
         if (!target || entries_[i].paused) continue;
