@@ -1,15 +1,22 @@
-// Picture files through the engine's decoder (the texture cache's).
+// Picture files through the engine's decoder: PNG, and TIFF as particle descriptions embed it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "engine/scene/texture_cache.h"
+#include "engine/scene/picture_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::vector<uint8_t> bytes(data, data + size);
-    std::string error;
-    engine::RefPtr<engine::Texture> picture = engine::decodePicture(bytes, "fuzz.png", &error);
-    if (!picture && error.empty()) __builtin_trap(); // a refusal always says why
+    std::string why;
+    const std::optional<engine::DecodedPicture> picture =
+        engine::decodePictureBytes(data, size, engine::PictureFormats::PngOrTiff, &why);
+    if (!picture) {
+        if (why.empty()) __builtin_trap(); // a refusal always says why
+        return 0;
+    }
+    // What the decoder promises: a picture of an accepted size, every pixel there.
+    if (picture->width < 1 || picture->height < 1 ||
+        static_cast<size_t>(picture->width) * static_cast<size_t>(picture->height) >
+            engine::kMaxPicturePixels)
+        __builtin_trap();
     return 0;
 }

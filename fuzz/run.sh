@@ -47,26 +47,14 @@ PY
 cp fuzz/seeds/settings/* "$seeds/settings/"
 cp tests/e2e/*.script "$seeds/script/"
 find assets -name '*.png' -size -3k -exec cp {} "$seeds/picture/" \;
+cp fuzz/seeds/picture/* "$seeds/picture/"
 
 pids=()
 for t in "${targets[@]}"; do
     mkdir -p "$out/corpus/$t" "$out/crashes/$t"
-    # Known faults of the picture decoder, which is to accept PNG and TIFF only and check a
-    # picture's size before decoding it. Until it does, where pictures are decoded: SDL_image's
-    # SVG loader leaks 16 bytes a picture (leaks are not looked for), a BMP or XCF header can ask
-    # for terabytes (the allocator's refusal comes back as NULL, as malloc's would), and the
-    # picture target runs in a child process that may run out of memory on a header that claims
-    # a huge picture (counted, not fatal: SALON_FUZZ_STRICT=1 makes it fatal).
-    options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=3072 -max_len=65536 -print_final_stats=1
+    options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1
              -artifact_prefix="$out/crashes/$t/")
-    asan=allocator_may_return_null=1
-    case "$t" in
-    particles) asan+=:detect_leaks=0 ;;
-    picture)
-        asan+=:detect_leaks=0
-        [ -n "${SALON_FUZZ_STRICT:-}" ] || options+=(-fork=1 -ignore_ooms=1)
-        ;;
-    esac
+    asan=detect_leaks=1
     ASAN_OPTIONS=${SALON_FUZZ_ASAN_OPTIONS:-$asan} "$out/fuzz_$t" "$out/corpus/$t" "$seeds/$t" "${options[@]}" \
         >"$out/fuzz_$t.log" 2>&1 &
     pids+=($!)
@@ -76,10 +64,6 @@ for i in "${!targets[@]}"; do
     t=${targets[$i]}
     if wait "${pids[$i]}"; then verdict="nothing found"; else verdict="FOUND A PROBLEM (see $out/fuzz_$t.log)"; failed=1; fi
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/fuzz_$t.log" | tail -1)
-    # Fork mode prints no final count: its last status line has the executions and the OOMs.
-    [ -n "$runs" ] || runs=$(sed -n 's/^#\([0-9]*\): .*/\1/p' "$out/fuzz_$t.log" | tail -1)
-    ooms=$(sed -n 's/.*oom\/timeout\/crash: \([0-9]*\)\/.*/\1/p' "$out/fuzz_$t.log" | tail -1)
-    [ -z "$ooms" ] || [ "$ooms" = 0 ] || verdict+=" ($ooms inputs ran out of memory: the decoder's known fault)"
     echo "fuzz $t: ${runs:-?} executions in ${seconds} s, corpus $(ls "$out/corpus/$t" | wc -l) files: $verdict"
     [ "$verdict" = "nothing found" ] || tail -40 "$out/fuzz_$t.log"
 done
