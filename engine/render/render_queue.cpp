@@ -69,6 +69,14 @@ Rect RenderQueue::boundsOf(const DrawCommand& command) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+bool Batch::overlaps(const Rect& box) const {
+    if (!bounds.intersectsRect(box)) return false;
+    for (const Rect& r : boxes) {
+        if (r.intersectsRect(box)) return true;
+    }
+    return false;
+}
+
 void RenderQueue::makeBatches(std::vector<Batch>& out, Size area) const {
     out.clear();
     const bool culling = area.width > 0 && area.height > 0;
@@ -78,14 +86,14 @@ void RenderQueue::makeBatches(std::vector<Batch>& out, Size area) const {
         if (drawsNothing(c)) continue;
         const Rect box = placedByItsShader(c) ? Rect{-kFar, -kFar, 2 * kFar, 2 * kFar} : boundsOf(c);
         if (culling && !box.intersectsRect(visible)) continue;
-        // Back through the batches drawn before it, as long as none of them lies under it.
+        // Back through the batches drawn before it, as long as nothing of them lies under it.
         Batch* home = nullptr;
         for (size_t b = out.size(), looked = 0; b-- > 0 && looked < kLookBack; ++looked) {
             if (sameState(*out[b].lead, c)) {
                 home = &out[b];
                 break;
             }
-            if (out[b].bounds.intersectsRect(box)) break;
+            if (out[b].overlaps(box)) break;
         }
         if (!home) {
             home = &out.emplace_back();
@@ -95,6 +103,7 @@ void RenderQueue::makeBatches(std::vector<Batch>& out, Size area) const {
             home->bounds = home->bounds.unionWithRect(box);
         }
         home->commands.push_back(i);
+        home->boxes.push_back(box);
         home->quads += c.quadCount;
     }
 }

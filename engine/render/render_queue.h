@@ -47,9 +47,13 @@ struct DrawCommand {
 /// One draw call's worth of commands: they share texture, program state and blend function.
 struct Batch {
     const DrawCommand* lead = nullptr; // the first of them: the state to draw with
-    Rect bounds;                       // where their quads lie, in the pass's points
     std::vector<uint32_t> commands;    // indices into RenderQueue::commands(), in drawing order
+    std::vector<Rect> boxes;           // where each command's quads lie, in the pass's points
+    Rect bounds;                       // all of them
     uint32_t quads = 0;
+
+    /// Whether anything of the batch lies under `box`.
+    bool overlaps(const Rect& box) const;
 };
 
 class RenderQueue {
@@ -60,8 +64,8 @@ public:
     const std::vector<DrawCommand>& commands() const { return commands_; }
     /// The commands grouped into draw calls, in drawing order, so that drawing the batches one
     /// after the other gives the picture that drawing the commands one by one gives: a command
-    /// joins the latest earlier batch of its texture, program state and blend function when
-    /// nothing drawn after that batch overlaps it, and starts a batch of its own otherwise.
+    /// joins the latest earlier batch of its texture, program state and blend function when no
+    /// command of the batches after that one overlaps it, and starts a batch of its own otherwise.
     /// Commands that draw nothing are left out: no quads, quads of no area (nodes at scale 0),
     /// or, given the pass's `area` in points, quads wholly outside it.
     void makeBatches(std::vector<Batch>& out, Size area = {}) const;

@@ -1,5 +1,7 @@
 // Batching: one draw call per batch of quads sharing texture, program state and blend function,
 // as few as give the picture that drawing them one by one gives.
+#include <vector>
+
 #include "engine/render/renderer.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
@@ -94,27 +96,63 @@ TEST_F(BatchingTest, NodesThatDrawNothingCostNoDrawCallAndHideNothing) {
 }
 
 TEST_F(BatchingTest, PicturesWhollyOffTheScreenCostNoDrawCall) {
-    // Tools parked off the screen, a black band below it: nothing of them shows.
+    // Tools parked off the screen (blue, a picture nothing else on the screen shows), a band
+    // just below it: nothing of them shows.
+    auto blue = solid(4, 4, {0, 0, 255, 255}, "blue");
     const struct {
         float x, y;
-        bool red;
+        Texture* picture;
     } sprites[] = {
-        {50, 50, true}, {-10, 50, false},   {50, 110, false},
-        {50, 50, true}, {30, -1.5f, false}, {101, 50, false},
+        {50, 50, a_.get()}, {-10, 50, blue.get()}, {50, 110, blue.get()}, {30, -2.5f, b_.get()},
+        {50, 50, a_.get()}, {30, -1.5f, b_.get()}, {101, 50, b_.get()},
     };
     for (const auto& p : sprites) {
-        auto s = Sprite::createWithTexture(p.red ? a_.get() : b_.get());
+        auto s = Sprite::createWithTexture(p.picture);
         s->setPosition(p.x, p.y);
         scene_->addChild(s);
     }
     frame();
-    // The two reds together, and the greens reaching in over the bottom and the right edges.
+    // The reds together, and the greens reaching in over the bottom and the right edges.
     EXPECT_EQ(renderer_->drawCalls(), 2u);
     EXPECT_EQ(countBatches(Director::getInstance()->getRenderQueue(), {kDesign, kDesign}), 2u);
-    EXPECT_EQ(countBatches(Director::getInstance()->getRenderQueue()), 3u) << "anywhere, the others count";
+    EXPECT_EQ(countBatches(Director::getInstance()->getRenderQueue()), 3u) << "anywhere, the blues count";
     EXPECT_TRUE(near(pixelAt(50, 50), {255, 0, 0, 255}));
     EXPECT_TRUE(near(pixelAt(99.5f, 50), {0, 255, 0, 255}));
     EXPECT_TRUE(near(pixelAt(30, 0.2f), {0, 255, 0, 255}));
+}
+
+TEST_F(BatchingTest, APictureMayPassBetweenThePicturesOfALaterBatch) {
+    // Two greens stand left and right of where the second red goes: it overlaps neither, so it
+    // joins the first red although the greens together span across it. Then a green and a red
+    // on it: that red must come after the greens.
+    struct Placed {
+        float x;
+        char letter;
+    };
+    const struct {
+        std::vector<Placed> sprites;
+        uint32_t drawCalls;
+    } cases[] = {
+        {{{85, 'a'}, {5, 'b'}, {45, 'b'}, {25, 'a'}}, 2},
+        {{{85, 'a'}, {5, 'b'}, {45, 'b'}, {25, 'a'}, {65, 'b'}, {66, 'a'}}, 3},
+    };
+    for (const auto& c : cases) {
+        scene_->removeAllChildren();
+        for (const Placed& p : c.sprites) {
+            auto s = Sprite::createWithTexture(p.letter == 'a' ? a_.get() : b_.get());
+            s->setPosition(p.x, 50);
+            scene_->addChild(s);
+        }
+        frame();
+        EXPECT_EQ(renderer_->drawCalls(), c.drawCalls);
+        EXPECT_EQ(countBatches(Director::getInstance()->getRenderQueue()), c.drawCalls);
+        // Each shows where no other lies; the last red lies on the green before it.
+        for (const Placed& p : c.sprites) {
+            EXPECT_TRUE(near(pixelAt(p.x + (p.letter == 'a' ? 1.5f : -1.5f), 50), colourOf(p.letter)))
+                << "at " << p.x;
+        }
+    }
+    EXPECT_TRUE(near(pixelAt(65.5f, 50), colourOf('a')));
 }
 
 TEST_F(BatchingTest, MoreQuadsThanSixteenBitIndicesReachAreSplitAcrossDrawCalls) {
