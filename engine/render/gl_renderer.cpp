@@ -25,7 +25,14 @@ constexpr uint32_t kMaxQuadsPerDraw = 65536 / 4;
 // the smallest step of a filter's weights, so linear filtering there picks the texel alone.
 constexpr float kGridSlack = 1.0f / 1024.0f;
 
+// The renderer that uploads, the latest one made. Older ones may still live for a moment (a
+// host makes the new renderer before the director drops the old one): a texture or program that
+// goes is forgotten by every renderer that knows it, so none keeps a pointer to it.
 GLRenderer* g_active = nullptr;
+std::vector<GLRenderer*>& liveRenderers() {
+    static std::vector<GLRenderer*> live;
+    return live;
+}
 
 // Solid colour (colour layers, the fade veil): the vertex colour alone, with no texture to read.
 const char* kSolidFragmentShader = R"(#ifdef GL_ES
@@ -147,6 +154,7 @@ GLuint compile(GLenum type, const std::string& source, std::string* error) {
 } // namespace
 
 GLRenderer::GLRenderer() {
+    liveRenderers().push_back(this);
     g_active = this;
     Texture::gpuRelease = &GLRenderer::releaseTexture;
     Program::gpuRelease = &GLRenderer::releaseProgram;
@@ -193,8 +201,10 @@ GLRenderer::~GLRenderer() {
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
     glDeleteTextures(1, &whiteTexture_);
-    if (g_active == this) {
-        g_active = nullptr;
+    std::vector<GLRenderer*>& live = liveRenderers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (g_active == this) g_active = live.empty() ? nullptr : live.back();
+    if (!g_active) {
         Texture::gpuRelease = nullptr;
         Texture::setMaxSize(0);
         Program::gpuRelease = nullptr;
@@ -621,12 +631,13 @@ void GLRenderer::uploadMatrix3(int location, int count, bool transpose, const fl
 }
 
 void GLRenderer::releaseProgram(Program& program) {
-    if (!g_active) return;
-    auto it = g_active->programs_.find(&program);
-    if (it == g_active->programs_.end()) return;
-    if (g_active->boundProgram_ == it->second.name) g_active->boundProgram_ = 0;
-    glDeleteProgram(it->second.name);
-    g_active->programs_.erase(it);
+    for (GLRenderer* r : liveRenderers()) {
+        auto it = r->programs_.find(&program);
+        if (it == r->programs_.end()) continue;
+        if (r->boundProgram_ == it->second.name) r->boundProgram_ = 0;
+        glDeleteProgram(it->second.name);
+        r->programs_.erase(it);
+    }
     program.gpuHandle = 0;
 }
 
@@ -677,15 +688,16 @@ void GLRenderer::ensureFramebuffer(Texture& target) {
 }
 
 void GLRenderer::releaseTexture(Texture& texture) {
-    if (!g_active) return;
-    if (g_active->textures_.erase(&texture) == 0) return;
-    if (texture.gpuHandle) {
-        if (g_active->boundTexture_ == texture.gpuHandle) g_active->boundTexture_ = 0;
-        glDeleteTextures(1, &texture.gpuHandle);
+    for (GLRenderer* r : liveRenderers()) {
+        if (r->textures_.erase(&texture) == 0) continue;
+        if (texture.gpuHandle) {
+            if (r->boundTexture_ == texture.gpuHandle) r->boundTexture_ = 0;
+            glDeleteTextures(1, &texture.gpuHandle);
+        }
+        if (texture.gpuFramebuffer) glDeleteFramebuffers(1, &texture.gpuFramebuffer);
+        texture.gpuHandle = 0;
+        texture.gpuFramebuffer = 0;
     }
-    if (texture.gpuFramebuffer) glDeleteFramebuffers(1, &texture.gpuFramebuffer);
-    texture.gpuHandle = 0;
-    texture.gpuFramebuffer = 0;
 }
 
 } // namespace engine

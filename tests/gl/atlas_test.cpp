@@ -134,6 +134,29 @@ TEST_F(AtlasTest, TheDecodedCopyGoesAfterUploadAndComesBackForANewContext) {
     EXPECT_TRUE(logs.lines.empty()) << logs.lines.front();
 }
 
+// A host makes the new renderer before the director drops the old one: the old one, going,
+// must not touch the programs and textures it let go of meanwhile (it read freed memory).
+TEST_F(AtlasTest, ARendererMadeBeforeTheOldOneGoesTakesOver) {
+    pictures.picture("red.png", 10, 10, kRed);
+    auto red = sprite("red.png", {30, 50});
+    frame();
+    auto renderer = std::make_unique<GLRenderer>();
+    renderer->setSurfaceSize(kSurfaceW, kSurfaceH);
+    GLRenderer* next = renderer.get();
+    Director::getInstance()->setRenderer(std::move(renderer));
+    renderer_ = next;
+    glBindFramebuffer(GL_FRAMEBUFFER, context_->framebuffer());
+    frame();
+    EXPECT_TRUE(near(pixelAt(30, 50), kRed));
+    red->removeFromParent();
+    red.reset();
+    pictures.picture("green.png", 10, 10, kGreen);
+    sprite("green.png", {70, 50});
+    frame();
+    EXPECT_TRUE(near(pixelAt(70, 50), kGreen));
+    EXPECT_TRUE(logs.lines.empty()) << logs.lines.front();
+}
+
 TEST_F(AtlasTest, TheLargestTextureIsTheGPUsAndAFailedUploadIsLogged) {
     GLint max = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
