@@ -9,8 +9,9 @@ the game ends itself (the title's back key) the next run starts. Every run is ch
 - it exits normally (0) and stderr holds no sanitizer report (address, leak, undefined);
 - every trace line is well formed ("T KIND DETAILS", T never going back) and every dump is JSON;
 - nothing the full pack holds is reported missing (TextureCache:, AudioEngine:, ParticleSystem:);
-- the node count of a dump stays under --max-nodes, and the resident memory, once warmed up
-  (after the first quarter of a run), grows by no more than --max-rss-growth MB.
+- the node count of a dump stays under --max-nodes, and a run's resident memory, once warm
+  (after --warm-events steps), grows by no more than --max-rss-growth MB.
+With --keep-running the back key is never pressed on the title, so each screen is one long run.
 
 A failed run leaves its script in --out (default a temporary folder) to replay with
 `salon --headless --script FILE --start SCREEN --seed N`.
@@ -106,6 +107,8 @@ class Monkey:
         self.targets = []  # (screen rectangle, picture) of the visible nodes of the last dump
         self.touched = set()  # the pictures touched so far
         self.paused = False
+        self.scene = None  # the scene of the last dump
+        self.keep_running = False
 
     def point(self):
         r = self.rng
@@ -138,6 +141,8 @@ class Monkey:
         if roll < 0.85:
             return ["wait %.2f" % r.choice([0.02, 0.1, 0.3, 0.6, 1.0, 1.5, 2.5])]
         if roll < 0.88:
+            if self.keep_running and self.scene == "MainScreen":
+                return ["wait 0.10"]
             return ["back"]
         if roll < 0.91:
             self.paused = not self.paused
@@ -189,7 +194,7 @@ def drive(salon, screen, shape, seed, events, assets, out, options):
     """One or more processes on `screen` until `events` steps were made; a result dict."""
     rng = random.Random(f"{seed}/{screen}/{shape[0]}x{shape[1]}")
     made, runs, problems = 0, 0, []
-    max_nodes, rss_warm, rss_peak = 0, None, 0.0
+    max_nodes, rss_peak, longest, growth = 0, 0.0, 0, 0.0
     script = []
     while made < events and not problems:
         runs += 1
@@ -197,7 +202,9 @@ def drive(salon, screen, shape, seed, events, assets, out, options):
         run_seed = rng.randrange(1 << 31)
         run = Run(salon, screen, shape, run_seed, assets, folder)
         monkey = Monkey(rng, shape)
+        monkey.keep_running = options.keep_running
         state = {"time": 0.0}
+        rss_warm = None
         script = [f"# salon --headless --script FILE --start {screen} --seed {run_seed} "
                   f"--window {shape[0]}x{shape[1]}"]
         ended = closed = False
@@ -233,16 +240,22 @@ def drive(salon, screen, shape, seed, events, assets, out, options):
                     max_nodes = max(max_nodes, len(dump["nodes"]))
                     if len(dump["nodes"]) > options.max_nodes:
                         problems.append(f"{len(dump['nodes'])} nodes in one screen (at most {options.max_nodes})")
+                    monkey.scene = dump["scene"]
                     rss = run.rss_mb()
                     if rss is not None:
                         rss_peak = max(rss_peak, rss)
-                        if made - run_start >= events // 4 and rss_warm is None:
+                        # Measured from a run's warm state: its screens built, its pictures held.
+                        if made - run_start >= options.warm_events and rss_warm is None:
                             rss_warm = rss
-                        if rss_warm is not None and rss - rss_warm > options.max_rss_growth:
-                            problems.append(f"resident memory grew from {rss_warm:.0f} MB to {rss:.0f} MB")
+                        if rss_warm is not None:
+                            growth = max(growth, rss - rss_warm)
+                            if rss - rss_warm > options.max_rss_growth:
+                                problems.append(f"resident memory grew from {rss_warm:.0f} MB to {rss:.0f} MB "
+                                                f"in one run")
                     break
             if problems:
                 break
+        longest = max(longest, made - run_start)
         code = run.finish()
         # What is left of the trace after the last dump.
         while not closed:
@@ -270,7 +283,7 @@ def drive(salon, screen, shape, seed, events, assets, out, options):
             p.unlink()
         folder.rmdir()
     return {"screen": screen, "shape": shape, "events": made, "runs": runs, "problems": problems,
-            "max_nodes": max_nodes, "rss_peak": rss_peak}
+            "max_nodes": max_nodes, "rss_peak": rss_peak, "longest": longest, "growth": growth}
 
 
 def main():
@@ -285,7 +298,11 @@ def main():
     parser.add_argument("--out", default=None, help="where failed runs leave their scripts")
     parser.add_argument("--dump-every", type=int, default=25, help="steps between two dumps")
     parser.add_argument("--max-nodes", type=int, default=3000)
-    parser.add_argument("--max-rss-growth", type=float, default=96.0, help="MB")
+    parser.add_argument("--max-rss-growth", type=float, default=64.0,
+                        help="MB a run's resident memory may grow past its warm state")
+    parser.add_argument("--warm-events", type=int, default=500, help="steps of a run before it counts as warm")
+    parser.add_argument("--keep-running", action="store_true",
+                        help="no back key on the title (which ends the game): one long run a screen")
     parser.add_argument("--step-timeout", type=float, default=300.0, help="s")
     parser.add_argument("--progress", type=int, default=0, help="a line on stderr every N events of a screen")
     options = parser.parse_args()
@@ -305,7 +322,8 @@ def main():
         verdict = "ok" if not r["problems"] else "FAILED: " + "; ".join(r["problems"])
         failed += bool(r["problems"])
         print(f"monkey {r['screen']:8} {r['shape'][0]}x{r['shape'][1]}: {r['events']} events in {r['runs']} "
-              f"runs, at most {r['max_nodes']} nodes, peak {r['rss_peak']:.0f} MB resident: {verdict}")
+              f"runs (the longest {r['longest']}), at most {r['max_nodes']} nodes, peak {r['rss_peak']:.0f} MB "
+              f"resident, at most {r['growth']:.1f} MB more than warm: {verdict}")
     total = sum(r["events"] for r in results)
     print(f"monkey: seed {options.seed}, {total} events, {sum(r['runs'] for r in results)} runs, "
           f"{time.time() - started:.0f} s: {len(results) - failed} passed, {failed} failed")
