@@ -22,6 +22,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
@@ -122,6 +123,7 @@ def main():
     parser.add_argument("--tour-events", type=int, default=400)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--screens", default=",".join(monkey.SCREENS))
+    parser.add_argument("--progress", type=int, default=0, help="a line on stderr every N assets")
     options = parser.parse_args()
     started = time.time()
     screens = [s for s in options.screens.split(",") if s]
@@ -153,6 +155,8 @@ def main():
             if code != 0 or sanitizer or asset_lines:
                 failures.append(f"full pack, {screen}: exit {code} {sanitizer[:1]} {asset_lines[:2]}")
 
+        lock, done = threading.Lock(), []
+
         def sweep_one(name):
             folder = work / ("pack-" + re.sub(r"[^A-Za-z0-9_.-]", "_", name))
             folder.mkdir()
@@ -171,6 +175,12 @@ def main():
                     named_by.append(screen)
             named_by = sorted(set(named_by))
             shutil.rmtree(folder, ignore_errors=True)
+            if options.progress:
+                with lock:
+                    done.append(name)
+                    if len(done) % options.progress == 0:
+                        print(f"sweep: {len(done)} of {len(chosen)} assets, {time.time() - started:.0f} s",
+                              file=sys.stderr, flush=True)
             return name, problems, named_by
 
         with ThreadPoolExecutor(max_workers=options.jobs) as pool:
