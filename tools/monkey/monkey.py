@@ -9,8 +9,9 @@ the game ends itself (the title's back key) the next run starts. Every run is ch
 - it exits normally (0) and stderr holds no sanitizer report (address, leak, undefined);
 - every trace line is well formed ("T KIND DETAILS", T never going back) and every dump is JSON;
 - nothing the full pack holds is reported missing (TextureCache:, AudioEngine:, ParticleSystem:);
-- the node count of a dump stays under --max-nodes, and a run's resident memory, once warm
-  (after --warm-events steps), grows by no more than --max-rss-growth MB.
+- the node count of a dump stays under --max-nodes, the resident memory under --max-rss, and in
+  a run of --plateau-events steps or more the second half peaks at most --max-rss-growth MB
+  above the first (bounded, not still growing).
 With --keep-running the back key is never pressed on the title, so each screen is one long run.
 
 A failed run leaves its script in --out (default a temporary folder) to replay with
@@ -204,7 +205,7 @@ def drive(salon, screen, shape, seed, events, assets, out, options):
         monkey = Monkey(rng, shape)
         monkey.keep_running = options.keep_running
         state = {"time": 0.0}
-        rss_warm = None
+        samples = []  # resident memory at each dump of the run
         script = [f"# salon --headless --script FILE --start {screen} --seed {run_seed} "
                   f"--window {shape[0]}x{shape[1]}"]
         ended = closed = False
@@ -244,18 +245,22 @@ def drive(salon, screen, shape, seed, events, assets, out, options):
                     rss = run.rss_mb()
                     if rss is not None:
                         rss_peak = max(rss_peak, rss)
-                        # Measured from a run's warm state: its screens built, its pictures held.
-                        if made - run_start >= options.warm_events and rss_warm is None:
-                            rss_warm = rss
-                        if rss_warm is not None:
-                            growth = max(growth, rss - rss_warm)
-                            if rss - rss_warm > options.max_rss_growth:
-                                problems.append(f"resident memory grew from {rss_warm:.0f} MB to {rss:.0f} MB "
-                                                f"in one run")
+                        samples.append(rss)
+                        if rss > options.max_rss:
+                            problems.append(f"{rss:.0f} MB resident (at most {options.max_rss:.0f})")
                     break
             if problems:
                 break
         longest = max(longest, made - run_start)
+        # Bounded, not still growing: a long run's second half peaks no higher than its first
+        # half (where every screen has been built and its pictures held) plus a margin.
+        if made - run_start >= options.plateau_events and len(samples) >= 4:
+            half = len(samples) // 2
+            rise = max(samples[half:]) - max(samples[:half])
+            growth = max(growth, rise)
+            if rise > options.max_rss_growth:
+                problems.append(f"resident memory still grows: its peak rose by {rise:.0f} MB from the first "
+                                f"half of a run of {made - run_start} events to the second")
         code = run.finish()
         # What is left of the trace after the last dump.
         while not closed:
@@ -298,9 +303,11 @@ def main():
     parser.add_argument("--out", default=None, help="where failed runs leave their scripts")
     parser.add_argument("--dump-every", type=int, default=25, help="steps between two dumps")
     parser.add_argument("--max-nodes", type=int, default=3000)
-    parser.add_argument("--max-rss-growth", type=float, default=64.0,
-                        help="MB a run's resident memory may grow past its warm state")
-    parser.add_argument("--warm-events", type=int, default=500, help="steps of a run before it counts as warm")
+    parser.add_argument("--max-rss", type=float, default=768.0, help="MB resident at most")
+    parser.add_argument("--max-rss-growth", type=float, default=24.0,
+                        help="MB a long run's second half may peak above its first half")
+    parser.add_argument("--plateau-events", type=int, default=4000,
+                        help="steps a run needs for the growth check (half for each half)")
     parser.add_argument("--keep-running", action="store_true",
                         help="no back key on the title (which ends the game): one long run a screen")
     parser.add_argument("--step-timeout", type=float, default=300.0, help="s")
@@ -323,7 +330,7 @@ def main():
         failed += bool(r["problems"])
         print(f"monkey {r['screen']:8} {r['shape'][0]}x{r['shape'][1]}: {r['events']} events in {r['runs']} "
               f"runs (the longest {r['longest']}), at most {r['max_nodes']} nodes, peak {r['rss_peak']:.0f} MB "
-              f"resident, at most {r['growth']:.1f} MB more than warm: {verdict}")
+              f"resident, second half of the long runs at most {r['growth']:.1f} MB above the first: {verdict}")
     total = sum(r["events"] for r in results)
     print(f"monkey: seed {options.seed}, {total} events, {sum(r['runs'] for r in results)} runs, "
           f"{time.time() - started:.0f} s: {len(results) - failed} passed, {failed} failed")
