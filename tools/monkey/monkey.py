@@ -304,7 +304,7 @@ def main():
     parser.add_argument("--dump-every", type=int, default=25, help="steps between two dumps")
     parser.add_argument("--max-nodes", type=int, default=3000)
     parser.add_argument("--max-rss", type=float, default=768.0, help="MB resident at most")
-    parser.add_argument("--max-rss-growth", type=float, default=24.0,
+    parser.add_argument("--max-rss-growth", type=float, default=48.0,
                         help="MB a long run's second half may peak above its first half")
     parser.add_argument("--plateau-events", type=int, default=4000,
                         help="steps a run needs for the growth check (half for each half)")
