@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +17,45 @@
 namespace engine {
 
 namespace {
+
+// SDL2_mixer is opened when the first sound backend is, not at launch: it brings in a dozen
+// decoders' libraries that a run without sound never needs.
+struct Mixer {
+#define SALON_MIXER_FUNCTIONS(X)                                                                             \
+    X(Init)                                                                                                  \
+    X(Quit) X(OpenAudio) X(CloseAudio) X(QuerySpec) X(AllocateChannels) X(LoadWAV_RW) X(LoadMUS_RW)          \
+        X(FreeChunk) X(FreeMusic) X(PlayChannelTimed) X(PlayMusic) X(HaltChannel) X(HaltMusic) X(Playing)    \
+            X(Volume) X(VolumeMusic) X(SetPanning) X(Pause) X(Resume) X(PauseMusic) X(ResumeMusic)
+#define SALON_MIXER_POINTER(name) decltype(&::Mix_##name) name = nullptr;
+    SALON_MIXER_FUNCTIONS(SALON_MIXER_POINTER)
+    std::string problem; // why the library could not be had; empty once it is open
+};
+
+Mixer loadMixer() {
+    Mixer m;
+#ifndef SALON_MIXER_LIBRARY
+#define SALON_MIXER_LINKED(name) m.name = &::Mix_##name;
+    SALON_MIXER_FUNCTIONS(SALON_MIXER_LINKED) // linked in (the web and Android builds)
+#else
+    void* library = SDL_LoadObject(SALON_MIXER_LIBRARY);
+    if (!library) {
+        m.problem = SDL_GetError();
+        return m;
+    }
+#define SALON_MIXER_LOAD(name)                                                                               \
+    if (m.problem.empty()) {                                                                                 \
+        m.name = reinterpret_cast<decltype(m.name)>(SDL_LoadFunction(library, "Mix_" #name));                \
+        if (!m.name) m.problem = SDL_GetError();                                                             \
+    }
+    SALON_MIXER_FUNCTIONS(SALON_MIXER_LOAD)
+#endif
+    return m; // the library stays loaded for the rest of the run
+}
+
+const Mixer& mixer() {
+    static const Mixer m = loadMixer();
+    return m;
+}
 
 int mixerVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -39,53 +79,54 @@ bool readSound(const std::string& file, std::vector<uint8_t>* bytes, std::string
 
 // Decodes a whole sound with the effects' decoder; null with `why` set when it does not decode.
 Mix_Chunk* decodeChunk(const std::vector<uint8_t>& bytes, std::string* why) {
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-    if (!chunk && why) *why = std::string("could not be decoded: ") + Mix_GetError();
+    Mix_Chunk* chunk =
+        mixer().LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!chunk && why) *why = std::string("could not be decoded: ") + SDL_GetError();
     return chunk;
 }
 
 class SdlAudioBackend final : public AudioBackend {
 public:
-    SdlAudioBackend() : gains_(static_cast<size_t>(Mix_AllocateChannels(kInitialVoices)), 1.0f) {}
+    SdlAudioBackend() : gains_(static_cast<size_t>(mixer().AllocateChannels(kInitialVoices)), 1.0f) {}
 
     ~SdlAudioBackend() override {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        if (music_) Mix_FreeMusic(music_);
+        mixer().HaltChannel(-1);
+        mixer().HaltMusic();
+        if (music_) mixer().FreeMusic(music_);
         for (auto& [name, chunk] : chunks_) {
-            if (chunk) Mix_FreeChunk(chunk);
+            if (chunk) mixer().FreeChunk(chunk);
         }
-        Mix_CloseAudio();
-        Mix_Quit();
+        mixer().CloseAudio();
+        mixer().Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     bool playMusic(const std::string& file, bool loop, std::string* error) override {
-        Mix_HaltMusic();
+        mixer().HaltMusic();
         if (!music_ || file != musicFile_) {
-            if (music_) Mix_FreeMusic(music_);
+            if (music_) mixer().FreeMusic(music_);
             music_ = nullptr;
             musicFile_.clear();
             // The music decoder streams from these bytes for as long as the track lives.
             if (!readSound(file, &musicBytes_, error)) return false;
-            music_ = Mix_LoadMUS_RW(
+            music_ = mixer().LoadMUS_RW(
                 SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size())), 1);
             if (!music_) {
-                if (error) *error = std::string("could not be decoded: ") + Mix_GetError();
+                if (error) *error = std::string("could not be decoded: ") + SDL_GetError();
                 return false;
             }
             musicFile_ = file;
         }
-        if (Mix_PlayMusic(music_, loop ? -1 : 0) != 0) {
-            if (error) *error = std::string("could not be played: ") + Mix_GetError();
+        if (mixer().PlayMusic(music_, loop ? -1 : 0) != 0) {
+            if (error) *error = std::string("could not be played: ") + SDL_GetError();
             return false;
         }
         return true;
     }
-    void pauseMusic() override { Mix_PauseMusic(); }
-    void resumeMusic() override { Mix_ResumeMusic(); }
-    void stopMusic() override { Mix_HaltMusic(); }
-    void setMusicVolume(float volume) override { Mix_VolumeMusic(mixerVolume(volume)); }
+    void pauseMusic() override { mixer().PauseMusic(); }
+    void resumeMusic() override { mixer().ResumeMusic(); }
+    void stopMusic() override { mixer().HaltMusic(); }
+    void setMusicVolume(float volume) override { mixer().VolumeMusic(mixerVolume(volume)); }
 
     int playEffect(const std::string& file, bool loop, float /*pitch*/, float pan, float gain,
                    std::string* error) override {
@@ -95,40 +136,40 @@ public:
         // are in place before the first sample plays.
         int channel = 0;
         const int count = static_cast<int>(gains_.size());
-        while (channel < count && Mix_Playing(channel))
+        while (channel < count && mixer().Playing(channel))
             ++channel;
         if (channel == count) {
-            gains_.resize(static_cast<size_t>(Mix_AllocateChannels(count + kVoicesAddedWhenFull)), 1.0f);
+            gains_.resize(static_cast<size_t>(mixer().AllocateChannels(count + kVoicesAddedWhenFull)), 1.0f);
             if (channel >= static_cast<int>(gains_.size())) {
                 if (error) *error = "no free mixer channel";
                 return -1;
             }
         }
         gains_[static_cast<size_t>(channel)] = gain;
-        Mix_Volume(channel, mixerVolume(effectsVolume_ * gain));
+        mixer().Volume(channel, mixerVolume(effectsVolume_ * gain));
         const float p = std::clamp(pan, -1.0f, 1.0f);
-        Mix_SetPanning(channel, static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - p))),
-                       static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + p))));
-        if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-            if (error) *error = std::string("could not be played: ") + Mix_GetError();
+        mixer().SetPanning(channel, static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - p))),
+                           static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + p))));
+        if (mixer().PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1) < 0) {
+            if (error) *error = std::string("could not be played: ") + SDL_GetError();
             return -1;
         }
         return channel;
     }
 
     bool isVoiceBusy(int voice) const override {
-        return voice >= 0 && voice < static_cast<int>(gains_.size()) && Mix_Playing(voice) != 0;
+        return voice >= 0 && voice < static_cast<int>(gains_.size()) && mixer().Playing(voice) != 0;
     }
     void stopVoice(int voice) override {
-        if (voice >= 0 && voice < static_cast<int>(gains_.size())) Mix_HaltChannel(voice);
+        if (voice >= 0 && voice < static_cast<int>(gains_.size())) mixer().HaltChannel(voice);
     }
-    void stopAllVoices() override { Mix_HaltChannel(-1); }
-    void pauseAllVoices() override { Mix_Pause(-1); }
-    void resumeAllVoices() override { Mix_Resume(-1); }
+    void stopAllVoices() override { mixer().HaltChannel(-1); }
+    void pauseAllVoices() override { mixer().Pause(-1); }
+    void resumeAllVoices() override { mixer().Resume(-1); }
     void setEffectsVolume(float volume) override {
         effectsVolume_ = volume;
         for (size_t i = 0; i < gains_.size(); ++i)
-            Mix_Volume(static_cast<int>(i), mixerVolume(volume * gains_[i]));
+            mixer().Volume(static_cast<int>(i), mixerVolume(volume * gains_[i]));
     }
 
 private:
@@ -163,12 +204,17 @@ std::unique_ptr<AudioBackend> openSdlAudioBackend(std::string* error) {
         if (error) *error = SDL_GetError();
         return nullptr;
     }
+    if (!mixer().problem.empty()) {
+        if (error) *error = "SDL2_mixer cannot be loaded: " + mixer().problem;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
     const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
-    if ((Mix_Init(wanted) & MIX_INIT_MP3) == 0)
-        log("AudioEngine: MP3 decoding is not available: %s", Mix_GetError());
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        if (error) *error = Mix_GetError();
-        Mix_Quit();
+    if ((mixer().Init(wanted) & MIX_INIT_MP3) == 0)
+        log("AudioEngine: MP3 decoding is not available: %s", SDL_GetError());
+    if (mixer().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        if (error) *error = SDL_GetError();
+        mixer().Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -176,13 +222,14 @@ std::unique_ptr<AudioBackend> openSdlAudioBackend(std::string* error) {
 }
 
 std::string soundDecodeProblem(const std::vector<uint8_t>& bytes) {
-    if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) return "the audio device is not open";
+    if (!mixer().problem.empty()) return "SDL2_mixer cannot be loaded: " + mixer().problem;
+    if (mixer().QuerySpec(nullptr, nullptr, nullptr) == 0) return "the audio device is not open";
     if (bytes.empty()) return "the file is empty (0 bytes)";
     std::string why;
     Mix_Chunk* chunk = decodeChunk(bytes, &why);
     if (!chunk) return why;
     const bool silent = chunk->alen == 0;
-    Mix_FreeChunk(chunk);
+    mixer().FreeChunk(chunk);
     return silent ? "decodes to no sound at all" : "";
 }
 
