@@ -24,6 +24,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/scene/texture_cache.h"
+#include "gl_director.h"
 
 namespace {
 
@@ -136,13 +137,7 @@ void drawOurs(benchmark::State& state, const Frame& frame) {
     SDL_GL_SetSwapInterval(0);
     {
         auto* director = Director::getInstance();
-        auto view = GLView::createWithFrameSize("bench", {kW, kH});
-        view->setDesignResolutionSize(kW, kH, ResolutionPolicy::ExactFit);
-        director->setOpenGLView(view);
-        auto renderer = std::make_unique<GLRenderer>();
-        renderer->setSurfaceSize(kW, kH);
-        GLRenderer* gl = renderer.get();
-        director->setRenderer(std::move(renderer));
+        GLRenderer* gl = useGLDirector(kW, kH);
 
         std::vector<RefPtr<Texture>> textures;
         for (const Picture& p : frame.pictures)

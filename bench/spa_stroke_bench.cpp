@@ -22,6 +22,7 @@
 #include "engine/scene/director.h"
 #include "engine/scene/gl_view.h"
 #include "engine/scene/texture_cache.h"
+#include "gl_director.h"
 
 namespace {
 
@@ -46,13 +47,7 @@ void BM_SpaStroke(benchmark::State& state) {
     randomSource().seed(7);
     isIphone5 = false;
     auto* director = Director::getInstance();
-    auto view = GLView::createWithFrameSize("bench", {kW, kH});
-    view->setDesignResolutionSize(kW, kH, ResolutionPolicy::ExactFit);
-    director->setOpenGLView(view);
-    auto renderer = std::make_unique<GLRenderer>();
-    renderer->setSurfaceSize(kW, kH);
-    GLRenderer* gl = renderer.get();
-    director->setRenderer(std::move(renderer));
+    GLRenderer* gl = useGLDirector(kW, kH);
     director->runWithScene(SpaView::createScene());
     tick(130); // listening
     SpaView* spa = nullptr;
